@@ -1,9 +1,10 @@
 // The same input must give the same transcript from every build of det4:
-// the program under test (another architecture's, or the Windows program)
-// against this build's own, and both against the reading that msvcrt.dll
-// does, with every number taken modulo 2^32. The inputs hold numbers of
-// every size, signs and leading zeros, the reads' stumbling blocks, and
-// every kind of white space.
+// each build's, in a test run that has several (this machine's, the other
+// architectures' under qemu-user, the Windows program under wine), against
+// the reading that msvcrt.dll does, with every number taken modulo 2^32,
+// and against the other builds'. The inputs hold numbers of every size,
+// signs and leading zeros, the reads' stumbling blocks, and every kind of
+// white space. Registered once, for all the builds at once.
 
 #include "cases.hpp"
 #include "expected.hpp"
@@ -22,11 +23,6 @@ struct input_case {
 	std::string name;
 	std::string text;
 };
-
-void PrintTo(const input_case &c, std::ostream *os)
-{
-	*os << c.name;
-}
 
 // Numbers near every edge a reader may have: 2^31, 2^32, 2^63 and 2^64,
 // and thirty digits.
@@ -97,12 +93,21 @@ class Differential : public testing::TestWithParam<input_case> {};
 TEST_P(Differential, EveryBuildWritesTheSameTranscript)
 {
 	const std::string &in = GetParam().text;
-	// The C locale and a pipe: GBK from every build.
-	auto tested = harness::run(in, {"LC_ALL=C"});
-	auto ours = harness::run(in, {"LC_ALL=C"}, harness::input::pipe, harness::output::pipe, {harness::built()});
-	EXPECT_EQ(tested.ended, "exit 0");
-	EXPECT_EQ(dialogue(tested.out), dialogue(ours.out)) << harness::det4() << " against " << harness::built();
-	EXPECT_EQ(dialogue(ours.out), harness::convert(expected::transcript(harness::reference(in)), "UTF-8", "GBK"));
+	const std::string want = harness::convert(expected::transcript(harness::reference(in)), "UTF-8", "GBK");
+	std::string first_build, first;
+	for (const std::string &build : harness::builds()) {
+		// The C locale and a pipe: GBK from every build.
+		auto got = harness::run(in, {"LC_ALL=C"}, harness::input::pipe, harness::output::pipe,
+					harness::program(build));
+		EXPECT_EQ(got.ended, "exit 0") << build;
+		EXPECT_EQ(dialogue(got.out), want) << build << " against the reference";
+		if (first_build.empty()) {
+			first_build = build;
+			first = dialogue(got.out);
+		} else {
+			EXPECT_EQ(dialogue(got.out), first) << build << " against " << first_build;
+		}
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Differential, testing::ValuesIn(inputs()), by_name);

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -39,11 +38,11 @@ using clock = std::chrono::steady_clock;
 // the run's settings go to wine only at a terminal, where they make the
 // console's encoding; elsewhere wine runs in the C locale, where its own
 // messages, the pause's among them, stay English.
-std::vector<std::string> child_env(const env &settings, bool terminal = false)
+std::vector<std::string> child_env(const env &settings, bool terminal, bool wine)
 {
 	std::vector<std::string> all;
-	bool wine_locale = windows() && !terminal;
-	if (windows())
+	bool wine_locale = wine && !terminal;
+	if (wine)
 		all = {"WINEPREFIX=" DET4_WINEPREFIX, "WINEDLLPATH=" DET4_WINEDLLPATH, "WINEDEBUG=-all",
 		       "WINEDLLOVERRIDES=mscoree,mshtml="};
 	if (wine_locale)
@@ -79,7 +78,7 @@ std::vector<char *> pointers(std::vector<std::string> &strings)
 template <class Setup>
 pid_t start(const env &settings, Setup setup, bool terminal = false, std::vector<std::string> args = program())
 {
-	auto vars = child_env(settings, terminal);
+	auto vars = child_env(settings, terminal, windows(args.back()));
 	auto argv = pointers(args);
 	auto envp = pointers(vars);
 	pid_t pid = fork();
@@ -137,16 +136,31 @@ std::string built()
 	return DET4_BUILT;
 }
 
-bool windows()
+bool windows(const std::string &program)
 {
-	return det4().ends_with(".exe");
+	return program.ends_with(".exe");
 }
 
-std::vector<std::string> program()
+std::vector<std::string> program(const std::string &det4)
 {
-	if (windows())
-		return {DET4_WINE, det4()};
-	return {det4()};
+	if (windows(det4))
+		return {DET4_WINE, det4};
+	return {det4};
+}
+
+std::vector<std::string> builds()
+{
+	const char *listed = std::getenv("DET4_BUILDS");
+	if (listed == nullptr || *listed == '\0')
+		return {built()};
+	std::vector<std::string> all;
+	for (std::string_view rest = listed; !rest.empty();) {
+		auto colon = std::min(rest.find(':'), rest.size());
+		if (colon > 0)
+			all.emplace_back(rest.substr(0, colon));
+		rest.remove_prefix(std::min(colon + 1, rest.size()));
+	}
+	return all;
 }
 
 std::string ending(int st)
@@ -160,18 +174,15 @@ std::string ending(int st)
 
 std::string convert(std::string_view text, const char *from, const char *to)
 {
-	iconv_t cd = iconv_open(to, from);
-	if (cd == reinterpret_cast<iconv_t>(-1))
-		throw std::runtime_error(std::string("no conversion from ") + from + " to " + to);
-	std::string in(text), out(text.size() * 4 + 4, '\0');
-	char *ip = in.data(), *op = out.data();
-	std::size_t il = in.size(), ol = out.size();
-	std::size_t r = iconv(cd, &ip, &il, &op, &ol);
-	iconv_close(cd);
-	if (r == static_cast<std::size_t>(-1))
-		throw std::runtime_error(std::string("cannot convert from ") + from + ": " + std::strerror(errno));
-	out.resize(out.size() - ol);
-	return out;
+	// The iconv program converts alike on every architecture. The C
+	// library's iconv needs conversion modules of the test's own
+	// architecture, which a cross toolchain's folder, the root of a test
+	// run under qemu-user, does not have.
+	auto got = run(text, {"LC_ALL=C"}, input::pipe, output::pipe, {"/usr/bin/iconv", "-f", from, "-t", to});
+	if (got.ended != "exit 0")
+		throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to + ": " +
+					 got.ended);
+	return got.out;
 }
 
 env compiled_locale(const char *name)

@@ -19,15 +19,19 @@ using env = std::vector<std::string>; // NAME=value settings for one run
 // program (a .exe) runs under wine64, in this build's wine prefix, with the
 // i386 Windows DLLs that a 32-bit one needs.
 std::string det4();
-bool windows();
+bool windows(const std::string &program = det4());
 // This build's own det4, whatever DET4 names.
 std::string built();
-std::vector<std::string> program();
+// The command that runs a det4: itself, or wine64 with it.
+std::vector<std::string> program(const std::string &det4 = harness::det4());
+// Every build of det4 that this test run has, for the tests that compare
+// them: $DET4_BUILDS, separated by colons, or else this build's own.
+std::vector<std::string> builds();
 
 // How a run ended, as a word for assertions: "exit 0", "signal 2", "timeout".
 std::string ending(int wait_status);
 
-// Text converted between two encodings with iconv; throws if it can't be.
+// Text converted between two encodings by iconv(1); throws if it can't be.
 std::string convert(std::string_view text, const char *from, const char *to);
 
 // Settings for one of the locales that the locales test compiles into a

@@ -44,11 +44,6 @@ struct bytes_case {
 	std::optional<long long> det; // what the reads make of it, where that is ours to say
 };
 
-void PrintTo(const bytes_case &c, std::ostream *os)
-{
-	*os << c.name;
-}
-
 class Bytes : public testing::TestWithParam<bytes_case> {};
 
 TEST_P(Bytes, AreReadAsMsvcrtReadsThem)

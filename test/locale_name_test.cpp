@@ -14,11 +14,6 @@ struct name_case {
 	locale_name says;
 };
 
-void PrintTo(const name_case &c, std::ostream *os)
-{
-	*os << c.name;
-}
-
 class LocaleName : public testing::TestWithParam<name_case> {};
 
 TEST_P(LocaleName, SaysItsCharacterSet)

@@ -24,11 +24,6 @@ struct row_case {
 	std::string rest;       // what is left unread
 };
 
-void PrintTo(const row_case &c, std::ostream *os)
-{
-	*os << c.name;
-}
-
 class ReadRow : public testing::TestWithParam<row_case> {};
 
 TEST_P(ReadRow, FillsWhatItReadsAndLeavesTheRest)

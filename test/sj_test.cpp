@@ -9,18 +9,11 @@
 
 namespace {
 
-__extension__ typedef __int128 i128; // exact for any 3x3 determinant of ints
-
 struct case3 {
 	const char *name;
 	std::array<int, 9> m; // row by row
 	int det;
 };
-
-void PrintTo(const case3 &c, std::ostream *os)
-{
-	*os << c.name;
-}
 
 class Sj : public testing::TestWithParam<case3> {};
 
@@ -46,21 +39,33 @@ INSTANTIATE_TEST_SUITE_P(
 			case3{"MostNegativeNegated", {INT_MIN, 0, 0, 0, -1, 0, 0, 0, 1}, INT_MIN}),
 	by_name);
 
-// Against the six-term Leibniz sum, computed exactly in 128 bits and then
-// reduced modulo 2^32, over full-range entries.
+// The six-term Leibniz sum, exact modulo 2^32: each product is reduced
+// modulo 2^32 as it is formed, in 64-bit unsigned arithmetic, where no step
+// can overflow, and so is the sum.
+int leibniz(const std::array<int, 9> &e)
+{
+	constexpr std::uint64_t two_to_32 = std::uint64_t(1) << 32;
+	auto product = [&](std::size_t i, std::size_t j, std::size_t k) {
+		std::uint64_t p = 1;
+		for (std::size_t at : {i, j, k})
+			p = p * static_cast<std::uint32_t>(e[at]) % two_to_32;
+		return p;
+	};
+	std::uint64_t plus = product(0, 4, 8) + product(1, 5, 6) + product(2, 3, 7);
+	std::uint64_t minus = product(2, 4, 6) + product(1, 3, 8) + product(0, 5, 7);
+	return static_cast<int>(static_cast<std::uint32_t>((plus + 3 * two_to_32 - minus) % two_to_32));
+}
+
+// Against the Leibniz sum, over full-range entries.
 TEST(Sj, MatchesTheExactDeterminantReducedModulo2To32)
 {
 	std::mt19937 gen(20261210);
 	std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
 	for (int n = 0; n < 10000; ++n) {
-		std::array<i128, 9> e;
-		for (auto &x : e)
+		std::array<int, 9> e;
+		for (int &x : e)
 			x = any(gen);
-		i128 exact = e[0] * e[4] * e[8] + e[1] * e[5] * e[6] + e[2] * e[3] * e[7] - e[2] * e[4] * e[6] -
-			     e[1] * e[3] * e[8] - e[0] * e[5] * e[7];
-		auto want = static_cast<int>(static_cast<std::uint32_t>(exact));
-		auto i = [&](int k) { return static_cast<int>(e[static_cast<std::size_t>(k)]); };
-		ASSERT_EQ(sj(i(0), i(1), i(2), i(3), i(4), i(5), i(6), i(7), i(8)), want) << "matrix " << n;
+		ASSERT_EQ(sj(e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8]), leibniz(e)) << "matrix " << n;
 	}
 }
 

@@ -1,42 +1,18 @@
-#include "cases.hpp"
 #include "harness.hpp"
 #include "texts.hpp"
 
 #include <cstdio>
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct text_case {
-	const char *name;
-	texts::text text;
-	std::size_t gbk_bytes;
-};
-
-void PrintTo(const text_case &c, std::ostream *os)
+// The GBK bytes are what a Chinese console shows; the UTF-8 twin must be the
+// very same text, so that converted to GBK it gives those bytes exactly.
+TEST(Texts, EveryGbkFormIsItsUtf8TwinInGbk)
 {
-	*os << c.name;
+	for (const texts::text *t : texts::all)
+		EXPECT_EQ(harness::convert(t->utf8, "UTF-8", "GBK"), t->gbk) << t->utf8;
 }
-
-class Texts : public testing::TestWithParam<text_case> {};
-
-// The GBK bytes are what a Chinese console shows; the UTF-8 twin must be
-// the very same text.
-TEST_P(Texts, GbkBytesAreTheUtf8TwinInGbk)
-{
-	const auto &[name, text, bytes] = GetParam();
-	EXPECT_EQ(std::strlen(text.gbk), bytes);
-	EXPECT_EQ(harness::convert(text.gbk, "GBK", "UTF-8"), text.utf8);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-	Every, Texts,
-	testing::Values(text_case{"Banner", texts::banner, 43}, text_case{"Author", texts::author, 49},
-			text_case{"Prompt1", texts::prompt[0], 29}, text_case{"Prompt2", texts::prompt[1], 29},
-			text_case{"Prompt3", texts::prompt[2], 29}, text_case{"Prompt4", texts::prompt[3], 29},
-			text_case{"Result", texts::result, 19}, text_case{"PressAnyKey", texts::press_any_key, 19}),
-	by_name);
 
 // The Windows console's buffers are sized by longest_utf8: every text,
 // formatted with the longest int, must fit.

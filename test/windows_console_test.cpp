@@ -34,11 +34,6 @@ struct console_case {
 	const char *compiled = nullptr; // a locale that the tests compile
 };
 
-void PrintTo(const console_case &c, std::ostream *os)
-{
-	*os << c.name;
-}
-
 class WindowsConsole : public testing::TestWithParam<console_case> {};
 
 TEST_P(WindowsConsole, ShowsTheChineseTextsAndWaitsAtThePause)
