@@ -1,5 +1,8 @@
 // det4 at a terminal, as a person uses it: a pseudo-terminal whose other
-// side this test types into and reads from.
+// side this test types into and reads from, with det4 alone at it or started
+// by a shell. Runs against every Linux build of det4; the Shim table, which
+// loads a library of this machine's into det4, is registered for this
+// build's own det4 alone.
 
 #include "cases.hpp"
 #include "expected.hpp"
@@ -9,10 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,6 +34,62 @@ std::string quoted(const std::string &text)
 	return word + "'";
 }
 
+// How the terminal shows a text of det4's, in UTF-8 or as the GBK bytes:
+// each line feed goes out as CR LF.
+std::string shown(const std::string &utf8, bool in_utf8 = true)
+{
+	return expected::crlf(in_utf8 ? utf8 : harness::convert(utf8, "UTF-8", "GBK"));
+}
+
+struct answering {
+	std::string extra = ""; // typed with the last row
+	bool utf8 = true;       // the encoding det4 writes in
+	bool pauses = true;     // whether the pause's prompt follows the result
+};
+
+// Answers the four prompts of the 72 matrix, each once it is on the screen,
+// and waits for the result and the pause's prompt after it.
+void answer(session &det4, const answering &how = {})
+{
+	const std::string rows[] = {"1 2 3 4\n", "5 6 7 8\n", "2 6 4 8\n", "3 1 1 2\n"};
+	for (int r = 1; r <= 4; ++r) {
+		ASSERT_TRUE(det4.expect(shown(expected::prompt(r), how.utf8))) << det4.output;
+		det4.send(r < 4 ? rows[r - 1] : rows[r - 1] + how.extra);
+	}
+	const auto then = how.pauses ? expected::press_any_key : "";
+	ASSERT_TRUE(det4.expect(shown(expected::result(72) + then, how.utf8))) << det4.output;
+}
+
+// Whether `done` comes true within five seconds.
+template <class Condition>
+bool soon(Condition done)
+{
+	for (int tries = 0; tries < 500; ++tries) {
+		if (done())
+			return true;
+		std::this_thread::sleep_for(10ms);
+	}
+	return false;
+}
+
+// A process's state as /proc shows it: 'T' stopped, 'Z' ended but not yet
+// collected by its parent, and so on; 0 once it is gone.
+char state(pid_t pid)
+{
+	std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+	std::string line;
+	std::getline(stat, line);
+	auto name_end = line.rfind(") ");
+	return name_end == std::string::npos ? '\0' : line[name_end + 2];
+}
+
+bool ended(pid_t pid)
+{
+	char s = state(pid);
+	return s == '\0' || s == 'Z';
+}
+
+// det4 alone at a terminal.
 class Terminal : public testing::Test {
 protected:
 	explicit Terminal(const harness::env &settings = {"LC_ALL=C.UTF-8"}) : det4{session::kind::terminal, settings}
@@ -37,18 +99,6 @@ protected:
 	session det4;
 	termios before = det4.modes();
 
-	// Answers the four prompts, each once it is on the screen, sending
-	// `extra` with the last row, and waits for the pause.
-	void answer(const char *extra = "")
-	{
-		const std::string rows[] = {"1 2 3 4\n", "5 6 7 8\n", "2 6 4 8\n", "3 1 1 2\n"};
-		for (int r = 1; r <= 4; ++r) {
-			ASSERT_TRUE(det4.expect(expected::prompt(r))) << det4.output;
-			det4.send(r < 4 ? rows[r - 1] : rows[r - 1] + extra);
-		}
-		ASSERT_TRUE(det4.expect(expected::crlf(expected::result(72)) + expected::press_any_key)) << det4.output;
-	}
-
 	void expect_modes_restored()
 	{
 		EXPECT_TRUE(harness::same_modes(det4.modes(), before));
@@ -57,7 +107,7 @@ protected:
 
 TEST_F(Terminal, PauseWaitsForOneKeyAndLeavesNothingBehind)
 {
-	answer();
+	ASSERT_NO_FATAL_FAILURE(answer(det4));
 	ASSERT_TRUE(det4.waits_for(300ms)) << det4.output;
 	det4.send("x");
 	EXPECT_EQ(det4.finish(), "exit 0");
@@ -68,7 +118,7 @@ TEST_F(Terminal, PauseWaitsForOneKeyAndLeavesNothingBehind)
 
 TEST_F(Terminal, InputTypedAheadDoesNotEndThePause)
 {
-	answer("typed ahead\nand more");
+	ASSERT_NO_FATAL_FAILURE(answer(det4, {.extra = "typed ahead\nand more"}));
 	ASSERT_TRUE(det4.waits_for(300ms)) << det4.output;
 	det4.send(" ");
 	EXPECT_EQ(det4.finish(), "exit 0");
@@ -79,12 +129,12 @@ TEST_F(Terminal, InputTypedAheadDoesNotEndThePause)
 // prompt alone: it is still on the screen, and the pause still waits.
 TEST_F(Terminal, ContinuedWithoutAStopAsksNothingMore)
 {
-	answer();
+	ASSERT_NO_FATAL_FAILURE(answer(det4));
 	det4.signal(SIGCONT);
 	ASSERT_TRUE(det4.waits_for(300ms)) << det4.output;
 	det4.send("x");
 	EXPECT_EQ(det4.finish(), "exit 0");
-	EXPECT_TRUE(det4.output.ends_with(expected::crlf(expected::result(72)) + expected::press_any_key + "\r\n"))
+	EXPECT_TRUE(det4.output.ends_with(shown(expected::result(72)) + expected::press_any_key + "\r\n"))
 		<< det4.output;
 	expect_modes_restored();
 }
@@ -92,7 +142,7 @@ TEST_F(Terminal, ContinuedWithoutAStopAsksNothingMore)
 // An arrow key sends three bytes, which a slow link may deliver apart.
 TEST_F(Terminal, AnArrowKeyIsTakenWhole)
 {
-	answer();
+	ASSERT_NO_FATAL_FAILURE(answer(det4));
 	det4.send("\x1b");
 	std::this_thread::sleep_for(20ms);
 	det4.send("[A");
@@ -112,7 +162,7 @@ TEST_F(Terminal, EightNumbersOnOneLineFillTwoRows)
 	det4.send("2 6 4 8\n");
 	ASSERT_TRUE(det4.expect(expected::prompt(4)));
 	det4.send("3 1 1 2\n");
-	EXPECT_TRUE(det4.expect(expected::crlf(expected::result(72)))) << det4.output;
+	EXPECT_TRUE(det4.expect(shown(expected::result(72)))) << det4.output;
 }
 
 TEST_F(Terminal, ARowOnFourLinesWaitsForTheFourthNumber)
@@ -127,8 +177,9 @@ TEST_F(Terminal, ARowOnFourLinesWaitsForTheFourthNumber)
 
 // No locale, or the C or POSIX locale, says nothing of the terminal's
 // encoding: det4 writes UTF-8, as today's terminals take (into a pipe it
-// still writes the GBK bytes, as the dialogue tests show). A named locale
-// is taken at its word.
+// still writes the GBK bytes, as the dialogue tests show). So does a name
+// without a codeset that the C library cannot load, which leaves det4 in
+// the C locale. A named codeset is taken at its word.
 struct encoding_case {
 	const char *name;
 	harness::env settings;
@@ -136,23 +187,14 @@ struct encoding_case {
 	const char *compiled = nullptr; // a locale that the tests compile
 };
 
-void PrintTo(const encoding_case &c, std::ostream *os)
-{
-	*os << c.name;
-}
-
 class TerminalEncoding : public testing::TestWithParam<encoding_case> {};
 
 TEST_P(TerminalEncoding, ShowsTheDialogueInIt)
 {
 	const auto &c = GetParam();
 	session det4{session::kind::terminal, harness::case_locale(c.settings, c.compiled)};
-	auto shown = [&](const std::string &utf8) {
-		return expected::crlf(c.utf8 ? utf8 : harness::convert(utf8, "UTF-8", "GBK"));
-	};
-	ASSERT_TRUE(det4.expect(shown(expected::banner + expected::author + expected::prompt(1)))) << det4.output;
-	det4.send("1 2 3 4 5 6 7 8 2 6 4 8 3 1 1 2\n");
-	ASSERT_TRUE(det4.expect(shown(expected::result(72) + expected::press_any_key))) << det4.output;
+	ASSERT_TRUE(det4.expect(shown(expected::banner + expected::author, c.utf8))) << det4.output;
+	ASSERT_NO_FATAL_FAILURE(answer(det4, {.utf8 = c.utf8}));
 	det4.send("x");
 	EXPECT_EQ(det4.finish(), "exit 0");
 }
@@ -160,6 +202,7 @@ TEST_P(TerminalEncoding, ShowsTheDialogueInIt)
 INSTANTIATE_TEST_SUITE_P(Locale, TerminalEncoding,
 			 testing::Values(encoding_case{"Unset", {}, true}, encoding_case{"C", {"LC_ALL=C"}, true},
 					 encoding_case{"Posix", {"LANG=POSIX"}, true},
+					 encoding_case{"NoCodesetNotInstalled", {"LANG=xx_YY"}, true},
 					 encoding_case{"ZhCnGbk", {}, false, "zh_CN.GBK"}),
 			 by_name);
 
@@ -174,118 +217,187 @@ TEST(TerminalLeftNonBlocking, WaitsForTheRowsAndTheKey)
 	ASSERT_TRUE(det4.expect(expected::prompt(3))) << det4.output;
 	ASSERT_TRUE(det4.waits_for(300ms)) << det4.output;
 	det4.send("2 6 4 8\n3 1 1 2\n");
-	ASSERT_TRUE(det4.expect(expected::crlf(expected::result(72)) + expected::press_any_key)) << det4.output;
+	ASSERT_TRUE(det4.expect(shown(expected::result(72)) + expected::press_any_key)) << det4.output;
 	ASSERT_TRUE(det4.waits_for(300ms)) << det4.output;
 	det4.send("x");
 	EXPECT_EQ(det4.finish(), "exit 0");
 }
 
-// Job control at the pause, under a shell that keeps no terminal modes of
-// its own: Ctrl-Z gives the shell back a terminal that echoes, and fg
-// brings the pause back, asking again and waiting for its key.
-TEST(JobControl, CtrlZAtThePauseThenFg)
-{
+// det4 started by an interactive shell at a terminal, and answered up to
+// its pause: dash, which keeps no terminal modes of its own and so repairs
+// none that det4 leaves behind, or bash, whose kill sends a stopped job
+// SIGCONT after its signal.
+class Shell : public testing::Test {
+protected:
 	const std::string prompt = "sh> ";
-	session sh{session::kind::terminal, {"LC_ALL=C.UTF-8", "PS1=" + prompt}, {.command = {"/bin/dash", "-i"}}};
-	ASSERT_TRUE(sh.expect(prompt)) << sh.output;
-	const termios shell_modes = sh.modes();
+	const std::vector<std::string> dash = {"/bin/dash", "-i"};
+	const std::vector<std::string> bash = {"/bin/bash", "--norc", "--noprofile", "-i"};
 
-	sh.send(quoted(harness::det4()) + "\n");
-	ASSERT_TRUE(sh.expect(expected::prompt(1))) << sh.output;
-	sh.send("1 2 3 4 5 6 7 8 2 6 4 8 3 1 1 2\n");
-	ASSERT_TRUE(sh.expect(expected::crlf(expected::result(72)) + expected::press_any_key)) << sh.output;
-	ASSERT_TRUE(sh.waits_for(300ms)) << sh.output;
+	void start(const std::vector<std::string> &shell)
+	{
+		sh.emplace(session::kind::terminal,
+			   harness::env{"LC_ALL=C.UTF-8", "TERM=dumb", "HISTFILE=/dev/null", "PS1=" + prompt},
+			   session::options{.command = shell});
+		ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+		shell_modes = sh->modes();
+		// No core file from the signals that would leave one.
+		sh->send("sh -c 'ulimit -c 0; echo det4 is $$; exec \"$0\"' " + quoted(harness::det4()) + "\n");
+		ASSERT_TRUE(sh->expect("\r\ndet4 is ")) << sh->output;
+		det4 = std::stoi(sh->output.substr(sh->output.rfind("det4 is ") + 8));
+		ASSERT_NO_FATAL_FAILURE(answer(*sh));
+		ASSERT_TRUE(sh->waits_for(300ms)) << sh->output;
+	}
 
-	sh.send("\x1a"); // Ctrl-Z
-	ASSERT_TRUE(sh.expect("Stopped")) << sh.output;
-	ASSERT_TRUE(sh.expect(prompt)) << sh.output;
-	EXPECT_TRUE(harness::same_modes(sh.modes(), shell_modes));
-	sh.send("echo typed\n");
-	ASSERT_TRUE(sh.expect("echo typed\r\ntyped\r\n" + prompt)) << sh.output; // echoed, then run
+	// Types a command line and waits for the shell's next prompt.
+	void run(const std::string &line)
+	{
+		sh->send(line + "\n");
+		ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	}
 
-	sh.send("fg\n");
-	ASSERT_TRUE(sh.expect(expected::press_any_key)) << sh.output;
-	EXPECT_EQ(sh.modes().c_lflag & tcflag_t(ECHO | ICANON), 0u);
-	ASSERT_TRUE(sh.waits_for(300ms)) << sh.output;
-	sh.send("x");
-	ASSERT_TRUE(sh.expect(prompt)) << sh.output;
-	sh.send("echo status=$?\n"); // fg's status is det4's
-	ASSERT_TRUE(sh.expect("status=0\r\n" + prompt)) << sh.output;
-	EXPECT_TRUE(harness::same_modes(sh.modes(), shell_modes));
-	sh.send("exit\n");
-	EXPECT_EQ(sh.finish(), "exit 0");
+	// The shell's terminal, as the shell had it: it echoes what is typed.
+	void expect_shell_modes()
+	{
+		EXPECT_TRUE(harness::same_modes(sh->modes(), shell_modes));
+		sh->send("echo typed\n");
+		EXPECT_TRUE(sh->expect("echo typed\r\ntyped\r\n" + prompt)) << sh->output;
+	}
+
+	// The pause asks again when det4 is in the foreground again, waits for
+	// its key with the modes its own, and ends det4 with status 0.
+	void expect_asked_again_after_fg(const std::string &before = "")
+	{
+		sh->send("fg\n");
+		ASSERT_TRUE(sh->expect(before + expected::press_any_key)) << sh->output;
+		EXPECT_EQ(sh->modes().c_lflag & tcflag_t(ECHO | ICANON), 0u);
+		ASSERT_TRUE(sh->waits_for(300ms)) << sh->output;
+		sh->send("x");
+		ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+		ASSERT_NO_FATAL_FAILURE(run("echo status=$?")); // fg's status is det4's
+		EXPECT_TRUE(sh->output.ends_with("status=0\r\n" + prompt)) << sh->output;
+	}
+
+	std::optional<session> sh;
+	pid_t det4 = -1;
+	termios shell_modes{};
+};
+
+// Ctrl-Z gives the shell back a terminal that echoes, and fg brings the
+// pause back, asking again and waiting for its key.
+TEST_F(Shell, CtrlZAtThePauseThenFg)
+{
+	ASSERT_NO_FATAL_FAILURE(start(dash));
+	sh->send("\x1a"); // Ctrl-Z
+	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	expect_shell_modes();
+	ASSERT_NO_FATAL_FAILURE(expect_asked_again_after_fg());
+	EXPECT_TRUE(harness::same_modes(sh->modes(), shell_modes));
+}
+
+// Sent to the background, det4 leaves the terminal to the shell: it stops,
+// as a program that needs the terminal does, with the shell's modes as they
+// are, until fg.
+TEST_F(Shell, CtrlZAtThePauseThenBgThenFg)
+{
+	ASSERT_NO_FATAL_FAILURE(start(dash));
+	sh->send("\x1a");
+	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(run("bg"));
+	ASSERT_TRUE(soon([&] { return state(det4) == 'T'; })) << "det4 is " << state(det4);
+	ASSERT_NO_FATAL_FAILURE(run(":")); // the shell tells of the stop
+	expect_shell_modes();
+	EXPECT_FALSE(sh->output.ends_with(expected::press_any_key)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(expect_asked_again_after_fg());
 }
 
 // A stop that det4 cannot catch, SIGSTOP from elsewhere, after which the
 // shell's user puts the terminal's modes back: fg brings the pause back,
 // asking again on a line of its own and waiting for its key.
-TEST(JobControl, StoppedFromElsewhereThenFg)
+TEST_F(Shell, StoppedFromElsewhereThenFg)
 {
-	const std::string prompt = "sh> ";
-	session sh{session::kind::terminal, {"LC_ALL=C.UTF-8", "PS1=" + prompt}, {.command = {"/bin/dash", "-i"}}};
-	ASSERT_TRUE(sh.expect(prompt)) << sh.output;
-
-	sh.send("sh -c 'echo det4 is $$; exec \"$0\"' " + quoted(harness::det4()) + "\n");
-	ASSERT_TRUE(sh.expect("\r\ndet4 is ")) << sh.output;
-	const pid_t det4 = std::stoi(sh.output.substr(sh.output.rfind("det4 is ") + 8));
-	ASSERT_TRUE(sh.expect(expected::prompt(1))) << sh.output;
-	sh.send("1 2 3 4 5 6 7 8 2 6 4 8 3 1 1 2\n");
-	ASSERT_TRUE(sh.expect(expected::crlf(expected::result(72)) + expected::press_any_key)) << sh.output;
-	ASSERT_TRUE(sh.waits_for(300ms)) << sh.output;
-
+	ASSERT_NO_FATAL_FAILURE(start(dash));
 	ASSERT_EQ(kill(det4, SIGSTOP), 0);
-	ASSERT_TRUE(sh.expect("Stopped")) << sh.output;
-	ASSERT_TRUE(sh.expect(prompt)) << sh.output;
-	sh.send("stty sane\n");
-	ASSERT_TRUE(sh.expect(prompt)) << sh.output;
-
-	sh.send("fg\n");
-	ASSERT_TRUE(sh.expect("\r\n" + expected::press_any_key)) << sh.output;
-	EXPECT_EQ(sh.modes().c_lflag & tcflag_t(ECHO | ICANON), 0u);
-	ASSERT_TRUE(sh.waits_for(300ms)) << sh.output;
-	sh.send("x");
-	ASSERT_TRUE(sh.expect(prompt)) << sh.output;
-	sh.send("echo status=$?\n");
-	ASSERT_TRUE(sh.expect("status=0\r\n" + prompt)) << sh.output;
-	sh.send("exit\n");
-	EXPECT_EQ(sh.finish(), "exit 0");
+	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(run("stty sane"));
+	ASSERT_NO_FATAL_FAILURE(expect_asked_again_after_fg("\r\n"));
 }
 
-// A signal at the pause puts the terminal back before it ends det4.
-struct signal_case {
+// Killed while stopped at the pause, det4 ends at once: bash's kill sends
+// the signal and then SIGCONT, and det4 acts on the signal before it would
+// touch the terminal, which the shell owns meanwhile.
+struct stopped_case {
 	const char *name;
-	int sig;
-	const char *keys; // what to type to raise it, or nothing to send it
+	bool from_elsewhere; // SIGSTOP, which det4 cannot catch, instead of Ctrl-Z
+	const char *kill;
 };
 
-void PrintTo(const signal_case &c, std::ostream *os)
-{
-	*os << c.name;
-}
+class KilledWhileStopped : public Shell, public testing::WithParamInterface<stopped_case> {};
 
-class TerminalSignal : public Terminal, public testing::WithParamInterface<signal_case> {};
-
-TEST_P(TerminalSignal, AtThePauseRestoresTheTerminal)
+TEST_P(KilledWhileStopped, EndsAtOnce)
 {
-	answer();
-	if (*GetParam().keys != '\0')
-		det4.send(GetParam().keys);
+	const auto &c = GetParam();
+	ASSERT_NO_FATAL_FAILURE(start(bash));
+	if (c.from_elsewhere)
+		ASSERT_EQ(kill(det4, SIGSTOP), 0);
 	else
-		det4.signal(GetParam().sig);
-	EXPECT_EQ(det4.finish(), "signal " + std::to_string(GetParam().sig));
-	expect_modes_restored();
+		sh->send("\x1a");
+	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	ASSERT_TRUE(soon([&] { return state(det4) == 'T'; })) << "det4 is " << state(det4);
+	ASSERT_NO_FATAL_FAILURE(run(c.kill));
+	EXPECT_TRUE(soon([&] { return ended(det4); })) << "det4 is " << state(det4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fatal, TerminalSignal,
-			 testing::Values(signal_case{"InterruptKey", SIGINT, "\x03"},
-					 signal_case{"QuitKey", SIGQUIT, "\x1c"}, signal_case{"Term", SIGTERM, ""},
-					 signal_case{"Hangup", SIGHUP, ""}),
+INSTANTIATE_TEST_SUITE_P(Bash, KilledWhileStopped,
+			 testing::Values(stopped_case{"CtrlZThenKill", false, "kill %1"},
+					 stopped_case{"CtrlZThenKillHup", false, "kill -HUP %1"},
+					 stopped_case{"StoppedFromElsewhereThenKill", true, "kill %1"}),
+			 by_name);
+
+// Every signal whose default action ends a process ends det4 at the pause,
+// by that signal, with the terminal's modes as they were and the prompt's
+// line ended: a few of each kind, typed or sent with kill.
+struct ending_case {
+	const char *name;
+	int sig;
+	const char *keys = ""; // what to type to raise it, or nothing to send it
+};
+
+class EndingSignal : public Shell, public testing::WithParamInterface<ending_case> {};
+
+TEST_P(EndingSignal, AtThePauseGivesTheTerminalBack)
+{
+	const auto &c = GetParam();
+	ASSERT_NO_FATAL_FAILURE(start(dash));
+	if (*c.keys != '\0')
+		sh->send(c.keys);
+	else
+		ASSERT_EQ(kill(det4, c.sig), 0);
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	EXPECT_NE(sh->output.find(expected::press_any_key + "\r\n"), std::string::npos) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(run("echo status=$?"));
+	EXPECT_TRUE(sh->output.ends_with("status=" + std::to_string(128 + c.sig) + "\r\n" + prompt)) << sh->output;
+	expect_shell_modes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dash, EndingSignal,
+			 testing::Values(ending_case{"InterruptKey", SIGINT, "\x03"},
+					 ending_case{"QuitKey", SIGQUIT, "\x1c"}, ending_case{"Term", SIGTERM},
+					 ending_case{"Hangup", SIGHUP}, ending_case{"Alarm", SIGALRM},
+					 ending_case{"User1", SIGUSR1}, ending_case{"User2", SIGUSR2},
+					 ending_case{"VirtualTimer", SIGVTALRM}, ending_case{"CpuTime", SIGXCPU},
+					 ending_case{"Abort", SIGABRT}, ending_case{"Segv", SIGSEGV},
+					 ending_case{"FloatingPoint", SIGFPE}, ending_case{"BadSystemCall", SIGSYS},
+					 ending_case{"Realtime", SIGRTMIN}),
 			 by_name);
 
 // A signal that det4 was started with ignored (trap '' INT, say) stays
 // ignored at the pause: it neither ends det4 nor stops it, and the key still
 // ends the pause.
-class TerminalSignalIgnored : public testing::TestWithParam<signal_case> {};
+class TerminalSignalIgnored : public testing::TestWithParam<ending_case> {};
 
 TEST_P(TerminalSignalIgnored, AtThePauseDoesNothing)
 {
@@ -293,9 +405,7 @@ TEST_P(TerminalSignalIgnored, AtThePauseDoesNothing)
 	const std::string trap = "trap '' " + std::string(sigabbrev_np(c.sig)) + "; exec \"$0\"";
 	session det4{
 		session::kind::terminal, {"LC_ALL=C.UTF-8"}, {.command = {"/bin/sh", "-c", trap, harness::det4()}}};
-	ASSERT_TRUE(det4.expect(expected::prompt(1))) << det4.output;
-	det4.send("1 2 3 4 5 6 7 8 2 6 4 8 3 1 1 2\n");
-	ASSERT_TRUE(det4.expect(expected::crlf(expected::result(72)) + expected::press_any_key)) << det4.output;
+	ASSERT_NO_FATAL_FAILURE(answer(det4));
 	if (*c.keys != '\0')
 		det4.send(c.keys);
 	else
@@ -306,9 +416,10 @@ TEST_P(TerminalSignalIgnored, AtThePauseDoesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ignored, TerminalSignalIgnored,
-			 testing::Values(signal_case{"InterruptKey", SIGINT, "\x03"},
-					 signal_case{"QuitKey", SIGQUIT, "\x1c"},
-					 signal_case{"StopKey", SIGTSTP, "\x1a"}, signal_case{"Hangup", SIGHUP, ""}),
+			 testing::Values(ending_case{"InterruptKey", SIGINT, "\x03"},
+					 ending_case{"QuitKey", SIGQUIT, "\x1c"},
+					 ending_case{"StopKey", SIGTSTP, "\x1a"}, ending_case{"Hangup", SIGHUP},
+					 ending_case{"User1", SIGUSR1}),
 			 by_name);
 
 // A signal that comes while the pause takes the terminal, as tcsetattr
@@ -316,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(Ignored, TerminalSignalIgnored,
 // interrupts the call; a shim loaded into det4 stands in for the wait. The
 // signal still counts: one that ends det4 ends it, the terminal's modes put
 // back, and after any other the pause takes place as ever. So does one that
-// comes as the pause puts the modes back, after its last look for signals.
+// comes as the pause puts the modes back.
 struct interrupted_case {
 	const char *name;
 	int sig;
@@ -325,22 +436,21 @@ struct interrupted_case {
 	const char *ending;
 };
 
-void PrintTo(const interrupted_case &c, std::ostream *os)
+// The shim's path as LD_PRELOAD can take it: the loader splits the list at
+// blanks and colons, so where the path holds one, a link stands in.
+std::string preloadable(const std::string &shim)
 {
-	*os << c.name;
-}
-
-// Why the shim cannot be loaded into the det4 under test, or nothing: it
-// must be this build's own (not a Windows program under wine, nor another
-// architecture's under its emulator), and the loader splits LD_PRELOAD at
-// blanks and colons.
-const char *no_shim()
-{
-	if (harness::det4() != harness::built())
-		return "the shim loads only into this build's own det4";
-	if (std::string_view(DET4_EINTR_SHIM).find_first_of(" \t:") != std::string_view::npos)
-		return "the shim's path holds a blank or a colon, which LD_PRELOAD cannot take";
-	return nullptr;
+	auto fits = [](const std::string &path) { return path.find_first_of(" \t:") == std::string::npos; };
+	if (fits(shim))
+		return shim;
+	std::filesystem::path folder = std::filesystem::temp_directory_path();
+	if (!fits(folder.string()))
+		folder = "/tmp";
+	auto link = folder / ("det4-eintr-shim-" + std::to_string(getpid()) + ".so");
+	std::error_code ignored;
+	std::filesystem::remove(link, ignored);
+	std::filesystem::create_symlink(shim, link);
+	return link.string();
 }
 
 // The file that the shim makes when it fires.
@@ -352,15 +462,13 @@ std::string fired(const char *name)
 
 harness::env shimmed(const interrupted_case &c)
 {
-	if (no_shim() != nullptr)
-		return {"LC_ALL=C.UTF-8"};
 	// AddressSanitizer would have its own library loaded first; its other
 	// options stay as the test run set them.
 	std::error_code ignored;
 	std::filesystem::remove(fired(c.name), ignored); // left by an earlier run
 	const char *asan = std::getenv("ASAN_OPTIONS");
 	return {"LC_ALL=C.UTF-8",
-		"LD_PRELOAD=" DET4_EINTR_SHIM,
+		"LD_PRELOAD=" + preloadable(DET4_EINTR_SHIM),
 		"DET4_SHIM_SIGNAL=" + std::to_string(c.sig),
 		std::string("DET4_SHIM_CALL=") + c.call,
 		"DET4_SHIM_FIRED=" + fired(c.name),
@@ -376,15 +484,10 @@ protected:
 
 TEST_P(TerminalInterrupted, AroundThePause)
 {
-	if (const char *why = no_shim(); why != nullptr)
-		GTEST_SKIP() << why;
-	ASSERT_TRUE(det4.expect(expected::prompt(1))) << det4.output;
-	det4.send("1 2 3 4 5 6 7 8 2 6 4 8 3 1 1 2\n");
+	ASSERT_NO_FATAL_FAILURE(answer(det4, {.pauses = GetParam().waits}));
 	if (GetParam().waits) {
-		const auto asked = expected::crlf(expected::result(72)) + expected::press_any_key;
-		ASSERT_TRUE(det4.expect(asked, 5s)) << det4.output;
 		ASSERT_TRUE(det4.waits_for(300ms)) << det4.output;
-		EXPECT_TRUE(det4.output.ends_with(asked)) << det4.output; // asked once
+		EXPECT_TRUE(det4.output.ends_with(expected::press_any_key)) << det4.output; // asked once
 		det4.send("x");
 	}
 	EXPECT_EQ(det4.finish(), GetParam().ending);

@@ -20,30 +20,30 @@ const char *bytes(const texts::text &t)
 	return utf8 ? t.utf8 : t.gbk;
 }
 
+// What the locale itself says of its character set, for a name that does
+// not say it. A locale that the C library cannot load leaves det4 in the C
+// locale. LC_CTYPE is put back to C, so the reads keep the C locale's rules.
+locale_name loaded()
+{
+	if (std::setlocale(LC_CTYPE, "") == nullptr)
+		return locale_name::plain;
+	bool yes = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+	(void)std::setlocale(LC_CTYPE, "C");
+	return yes ? locale_name::utf8 : locale_name::other;
+}
+
 // Whether the texts should go out as UTF-8. The C and POSIX locales say
 // nothing about the terminal's encoding: a terminal today takes UTF-8,
 // while a file or a pipe gets the GBK bytes, so that scripts read the
 // texts as they are. A name such as en_US.UTF-8 or zh_CN.GBK says itself,
 // installed or not; only a name without a codeset (zh_CN) has the locale
-// itself asked. LC_CTYPE is left as C, so the reads keep the C locale's
-// rules.
+// itself asked.
 bool wants_utf8()
 {
-	switch (locale_name_says(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))) {
-	case locale_name::plain:
-		return isatty(STDOUT_FILENO) != 0;
-	case locale_name::utf8:
-		return true;
-	case locale_name::other:
-		return false;
-	case locale_name::no_codeset:
-		break;
-	}
-	if (std::setlocale(LC_CTYPE, "") == nullptr)
-		return false;
-	bool yes = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-	(void)std::setlocale(LC_CTYPE, "C");
-	return yes;
+	locale_name says = locale_name_says(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+	if (says == locale_name::no_codeset)
+		says = loaded();
+	return says == locale_name::utf8 || (says == locale_name::plain && isatty(STDOUT_FILENO) != 0);
 }
 
 } // namespace

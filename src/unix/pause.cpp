@@ -1,10 +1,16 @@
 // POSIX has no pause command: wait here for one key, echo and line editing
-// off, as a Windows console's pause does. The terminal's modes are put back
-// on every way out: the key, Ctrl-C, a signal that ends det4, and a stop
-// (Ctrl-Z), after which the pause takes the terminal again and asks again.
+// off, as a Windows console's pause does. Every way out gives the terminal
+// back as the pause found it, with the prompt's line ended: the key, and
+// every signal that ends det4. A stop (Ctrl-Z) gives it back too; when det4
+// is continued, the pause takes the terminal again and asks again.
+//
+// While another process group has the terminal (det4 stopped, or sent to
+// the background), its modes are the shell's, and det4 leaves them alone:
+// it put its own back before it stopped. Setting them from the background
+// has the kernel stop det4 (SIGTTOU) until it is in the foreground again,
+// as it stops any program that needs the terminal.
 
 #include "console.hpp"
-#include "console_stdio.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -19,9 +25,40 @@ namespace {
 termios saved; // the terminal's modes before the pause
 termios raw;   // the pause's own: no echo, no line editing
 
-// A signal's handler only notes the signal in this pipe; the wait reads it
-// and acts, free to do what a handler may not.
+// Whether the prompt is on the screen with its line still open.
+volatile std::sig_atomic_t asked = 0;
+
+// The stop key and a continue are noted in this pipe by their handler; the
+// wait reads it and acts, free to do what a handler may not.
 int wake[2] = {-1, -1};
+
+constexpr int job_control[] = {SIGTSTP, SIGCONT};
+
+// Every signal whose default action ends a process, but SIGKILL, which no
+// process can catch, and SIGPIPE, which det4 ignores from its start; and
+// the real-time signals, numbered at run time. The handler of each gives
+// the terminal back before det4 ends by it.
+constexpr int ending[] = {
+	SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
+	SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+	SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+	SIGPOLL,
+#endif
+#ifdef SIGPWR
+	SIGPWR,
+#endif
+#ifdef SIGEMT
+	SIGEMT,
+#endif
+};
+
+#ifndef SIGRTMIN // a system without real-time signals: an empty range
+#define SIGRTMIN 1
+#define SIGRTMAX 0
+#endif
 
 bool open_wake()
 {
@@ -34,7 +71,57 @@ bool open_wake()
 	return true;
 }
 
-constexpr int handled[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT};
+void handle(int sig, void (*handler)(int))
+{
+	struct sigaction action = {};
+	action.sa_handler = handler;
+	(void)sigemptyset(&action.sa_mask);
+	(void)sigaction(sig, &action, nullptr);
+}
+
+// Whether det4's process group has the terminal, or the terminal is not
+// det4's controlling one, so that no shell keeps modes for it.
+bool ours()
+{
+	pid_t foreground = tcgetpgrp(STDIN_FILENO);
+	return foreground == getpgrp() || (foreground == -1 && errno == ENOTTY);
+}
+
+// tcsetattr, again while a signal interrupts it: TCSAFLUSH waits for the
+// output to drain, which lasts as long as the terminal is stopped (Ctrl-S),
+// and from the background det4 stops in it until fg.
+bool set_modes(int when, const termios &modes)
+{
+	int r;
+	while ((r = tcsetattr(STDIN_FILENO, when, &modes)) != 0 && errno == EINTR) {
+	}
+	return r == 0;
+}
+
+void end_line()
+{
+	(void)!write(STDOUT_FILENO, "\n", 1);
+}
+
+// Puts the terminal's modes back and ends the prompt's line, where det4
+// has the terminal. Async-signal-safe: a signal that ends det4 calls it.
+void give_back()
+{
+	if (!ours())
+		return;
+	(void)set_modes(TCSANOW, saved);
+	if (asked != 0) {
+		end_line();
+		asked = 0;
+	}
+}
+
+extern "C" void end_by(int sig)
+{
+	give_back();
+	handle(sig, SIG_DFL);
+	(void)std::raise(sig); // taken as this handler returns
+}
 
 extern "C" void note(int sig)
 {
@@ -44,30 +131,41 @@ extern "C" void note(int sig)
 	errno = was;
 }
 
-void handle(int sig, void (*handler)(int))
+// Calls f(sig, handler) for every signal that the pause handles.
+template <class F>
+void each_signal(F f)
 {
-	struct sigaction action = {};
-	action.sa_handler = handler;
-	(void)sigemptyset(&action.sa_mask);
-	(void)sigaction(sig, &action, nullptr);
+	for (int sig : job_control)
+		f(sig, note);
+	for (int sig : ending)
+		f(sig, end_by);
+	for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < NSIG; ++sig)
+		f(sig, end_by);
 }
 
-// tcsetattr, again while a signal interrupts it: TCSAFLUSH waits for the
-// output to drain, which lasts as long as the terminal is stopped (Ctrl-S).
-bool set_modes(int when, const termios &modes)
+// Whether setting the modes from the background would go through instead
+// of stopping det4: SIGTTOU ignored or blocked.
+bool background_may_set()
 {
-	int r;
-	while ((r = tcsetattr(STDIN_FILENO, when, &modes)) != 0 && errno == EINTR) {
-	}
-	return r == 0;
+	struct sigaction ttou = {};
+	sigset_t blocked;
+	(void)sigemptyset(&blocked);
+	return (sigaction(SIGTTOU, nullptr, &ttou) == 0 && ttou.sa_handler == SIG_IGN) ||
+	       (sigprocmask(SIG_BLOCK, nullptr, &blocked) == 0 && sigismember(&blocked, SIGTTOU) == 1);
 }
 
-// Takes the terminal for the pause and asks for the key. TCSAFLUSH drops
-// what was typed ahead: only a key pressed after the prompt ends the pause.
+// Takes the terminal for the pause and asks for the key, on a line of its
+// own. TCSAFLUSH drops what was typed ahead: only a key pressed after the
+// prompt ends the pause.
 bool take()
 {
+	if (!ours() && background_may_set())
+		return false;
 	if (!set_modes(TCSAFLUSH, raw))
 		return false;
+	if (asked != 0)
+		end_line();
+	asked = 1;
 	console::say(texts::press_any_key);
 	return true;
 }
@@ -80,41 +178,31 @@ bool still_ours()
 	return tcgetattr(STDIN_FILENO, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) == 0;
 }
 
-void act(int sig)
+// Acts on a signal noted in the pipe; false where the pause cannot go on,
+// for want of the terminal.
+bool act(int sig)
 {
-	switch (sig) {
-	case SIGTSTP:
-		// Stop with the modes put back, so that the shell taking over
-		// shows what is typed to it, and with the prompt's line ended.
-		(void)set_modes(TCSANOW, saved);
-		console::stdio::line("");
+	if (sig == SIGTSTP) {
+		// Stop with the terminal given back, so that the shell taking
+		// over shows what is typed to it.
+		give_back();
 		handle(SIGTSTP, SIG_DFL);
 		(void)std::raise(SIGTSTP);
 		// Continued, or never stopped (an orphaned process group may
 		// not stop): take the terminal again and ask again. The
 		// SIGCONT that continued us then finds the terminal ours.
 		handle(SIGTSTP, note);
-		(void)take();
-		break;
-	case SIGCONT:
-		// Continued without a stop of our own: by SIGSTOP, which we
-		// cannot catch, or with no stop at all. The prompt stands
-		// unless someone else has used the terminal meanwhile.
-		if (!still_ours()) {
-			console::stdio::line("");
-			(void)take();
-		}
-		break;
-	default:
-		// Ends det4, by the same signal, once the modes are back.
-		(void)set_modes(TCSANOW, saved);
-		handle(sig, SIG_DFL);
-		(void)std::raise(sig);
+		return take();
 	}
+	// SIGCONT without a stop of our own: after SIGSTOP, which no process
+	// can catch, or with no stop at all. The prompt stands unless someone
+	// else has used the terminal meanwhile.
+	return still_ours() || take();
 }
 
 // Waits until the terminal has input, or until `ms` milliseconds have
-// passed (-1: no limit), acting on signals meanwhile.
+// passed (-1: no limit), acting on signals meanwhile; false where there is
+// no input to read.
 bool input_within(int ms)
 {
 	for (;;) {
@@ -127,7 +215,8 @@ bool input_within(int ms)
 		if ((fds[1].revents & POLLIN) != 0) {
 			unsigned char sig;
 			while (read(wake[0], &sig, 1) == 1)
-				act(sig);
+				if (!act(sig))
+					return false;
 			continue;
 		}
 		return true; // input, or a hang-up that the read will report
@@ -152,12 +241,11 @@ void console::pause()
 
 	// A signal that det4 was started with ignored (trap '' INT, say) stays
 	// ignored at the pause too.
-	struct sigaction old[std::size(handled)];
-	for (std::size_t k = 0; k < std::size(handled); ++k) {
-		(void)sigaction(handled[k], nullptr, &old[k]);
-		if (old[k].sa_handler != SIG_IGN)
-			handle(handled[k], note);
-	}
+	struct sigaction old[NSIG] = {};
+	each_signal([&](int sig, void (*handler)(int)) {
+		if (sigaction(sig, nullptr, &old[sig]) == 0 && old[sig].sa_handler != SIG_IGN)
+			handle(sig, handler);
+	});
 
 	raw = saved;
 	raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
@@ -170,15 +258,12 @@ void console::pause()
 		if (input_within(-1) && read_key())
 			while (input_within(100) && read_key()) {
 			}
-		(void)set_modes(TCSANOW, saved);
-		stdio::line("");
+		give_back();
 	}
 
-	for (std::size_t k = 0; k < std::size(handled); ++k)
-		(void)sigaction(handled[k], &old[k], nullptr);
-	// A signal noted after the last look at the pipe, or while the pause
-	// could not take the terminal, now does what it does outside the
-	// pause: a Ctrl-C still ends det4, with the modes back already.
+	each_signal([&](int sig, void (*)(int)) { (void)sigaction(sig, &old[sig], nullptr); });
+	// A stop noted after the last look at the pipe now does what it does
+	// outside the pause, with the terminal given back already.
 	unsigned char sig;
 	while (::read(wake[0], &sig, 1) == 1)
 		(void)std::raise(sig);
