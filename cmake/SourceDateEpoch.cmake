@@ -3,27 +3,31 @@
 # SOURCE_DATE_EPOCH where that is set (the reproducible-builds convention),
 # else the time of the commit being built; a tree without its history and
 # without SOURCE_DATE_EPOCH records the time of the build.
+# DET4_GIT_CHECKOUT: whether the source is a git checkout of det4's own.
+
+set(DET4_GIT_CHECKOUT OFF)
+find_package(Git QUIET)
+if(GIT_FOUND)
+	# safe.directory: a clone owned by another user still tells its time.
+	set(git ${GIT_EXECUTABLE} -c safe.directory=* -C ${PROJECT_SOURCE_DIR})
+	# Only det4's own history counts: a tree unpacked inside another work
+	# tree is not a commit of det4's.
+	execute_process(COMMAND ${git} rev-parse --show-toplevel
+		OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+	if(top)
+		file(REAL_PATH "${top}" top)
+		file(REAL_PATH "${PROJECT_SOURCE_DIR}" source)
+		if(top STREQUAL source)
+			set(DET4_GIT_CHECKOUT ON)
+		endif()
+	endif()
+endif()
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
 	set(DET4_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 	return()
 endif()
-
-find_package(Git QUIET)
-if(NOT GIT_FOUND)
-	return()
-endif()
-# safe.directory: a clone owned by another user still tells its time.
-set(git ${GIT_EXECUTABLE} -c safe.directory=* -C ${PROJECT_SOURCE_DIR})
-# Only det4's own history counts: a tree unpacked inside another work
-# tree is not a commit of det4's.
-execute_process(COMMAND ${git} rev-parse --show-toplevel
-	OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-file(REAL_PATH "${PROJECT_SOURCE_DIR}" source)
-if(top)
-	file(REAL_PATH "${top}" top)
-endif()
-if(NOT top STREQUAL source)
+if(NOT DET4_GIT_CHECKOUT)
 	return()
 endif()
 execute_process(COMMAND ${git} log -1 --format=%ct

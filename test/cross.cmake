@@ -1,35 +1,44 @@
 # det4 for every other Debian architecture, cross-built with Debian's cross
-# toolchain (crossbuild-essential-ARCH) and its preset, and run here under
-# qemu-user with the toolchain's libraries as its root: the pipe dialogue
-# suite, the hostile suite, the differential test and the terminal suite,
-# each test named after its architecture.
-
-option(DET4_CROSS_SUITES "Run the suites against det4 for the other Debian architectures" ON)
-option(DET4_REQUIRE_CROSS_SUITES "Fail the configure where another architecture's suite cannot run" OFF)
-if(NOT DET4_CROSS_SUITES)
-	return()
-endif()
+# toolchain (crossbuild-essential-ARCH) through its preset, and run here
+# under qemu-user with the toolchain's libraries as its root. Each test is
+# named after its architecture: the unit tests, built and discovered by
+# that build for its architecture, and the dialogue, hostile and terminal
+# suites, which run from this build against its det4: all but the Shim
+# table, whose library is this machine's, and the real-time signal, which
+# qemu-user numbers otherwise for the program it runs. The differential test
+# takes each det4 among the builds it compares.
 
 foreach(arch IN LISTS DET4_ARCHES)
 	if(arch STREQUAL DET4_ARCH)
 		continue()
 	endif()
-	set(triplet ${DET4_${arch}_TRIPLET})
 	det4_not_found(missing DET4_${arch}_CXX DET4_${arch}_EMULATOR)
 	if(missing)
-		det4_skip_suite(${arch}.skipped "${DET4_REQUIRE_CROSS_SUITES}"
-			"not found: ${missing}. Install crossbuild-essential-${arch} and qemu-user")
+		det4_skip_suite(${arch}.skipped "not found: ${missing}. Install crossbuild-essential-${arch} and qemu-user")
 		continue()
 	endif()
 
-	set(bin ${CMAKE_CURRENT_BINARY_DIR}/linux-${arch})
-	det4_preset_build(det4_${arch} linux-${arch} ${bin} --target det4)
+	set(bin ${PROJECT_BINARY_DIR}/linux-${arch})
+	det4_preset_build(det4_${arch} linux-${arch} ${bin} CONFIGURE -DBUILD_TESTING=ON BUILD --target det4 det4_unit)
+
+	# Its unit tests, as its own build registered them.
+	set(unit ${bin}/test/det4_unit[1]_include.cmake)
+	file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${arch}_unit.cmake "\
+if(EXISTS \"${unit}\")
+	include(\"${unit}\")
+else()
+	add_test(${arch}.det4_unit_NOT_BUILT ${arch}.det4_unit_NOT_BUILT)
+endif()
+")
+	set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${arch}_unit.cmake)
 
 	# The tests run a program by its path, so each architecture's det4 is
 	# a script that starts it under its emulator.
 	set(run ${bin}.sh)
 	file(WRITE ${run} "#!/bin/sh\n# det4 for ${arch}, under qemu-user\n"
-		"exec '${DET4_${arch}_EMULATOR}' -L '/usr/${triplet}' '${bin}/det4' \"$@\"\n")
+		"exec '${DET4_${arch}_EMULATOR}' -L '/usr/${DET4_${arch}_TRIPLET}' '${bin}/det4' \"$@\"\n")
 	file(CHMOD ${run} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-	det4_suite(${arch} det4_${arch} ${run} locales ${program_suites})
+	det4_suite(${arch} ${run} locales -Shim/*:Dash/EndingSignal.*/Realtime
+		det4_dialogue det4_hostile det4_terminal)
+	list(APPEND DET4_BUILDS ${run})
 endforeach()

@@ -1,4 +1,7 @@
-// The whole dialogue, driving det4 through pipes as a script would.
+// The whole dialogue, driving det4 through pipes as a script would. Runs
+// against every build of det4, but for the Locale table, which is
+// registered for the Linux builds alone: the Windows program reads no
+// locale, and the Result table shows what it writes.
 
 #include "cases.hpp"
 #include "expected.hpp"
@@ -30,7 +33,7 @@ const char *const rows72 = "1 2 3 4\n5 6 7 8\n2 6 4 8\n3 1 1 2\n";
 
 // The texts go out as GBK bytes unless the locale asks for UTF-8; a
 // UTF-8 locale that is not installed still asks for it by its name, and a
-// name without a codeset is looked up.
+// name without a codeset is looked up (one that cannot be is the C locale).
 struct locale_case {
 	const char *name;
 	env settings;
@@ -38,19 +41,10 @@ struct locale_case {
 	const char *compiled = nullptr; // a locale that the tests compile
 };
 
-void PrintTo(const locale_case &c, std::ostream *os)
-{
-	*os << c.name;
-}
-
 class Locale : public testing::TestWithParam<locale_case> {};
 
 TEST_P(Locale, WritesTheWholeTranscriptInItsEncoding)
 {
-	// The Windows program reads no POSIX locale: one case shows that it
-	// writes the GBK bytes into a pipe even where the locale is UTF-8.
-	if (harness::windows() && std::string_view(GetParam().name) != "CUtf8")
-		GTEST_SKIP() << "det4.exe reads no locale; the CUtf8 case shows what it writes in every one";
 	auto got = harness::run(rows72, harness::case_locale(GetParam().settings, GetParam().compiled));
 	EXPECT_EQ(got.out, transcript(72, GetParam().utf8));
 	EXPECT_EQ(got.ended, "exit 0");
@@ -78,11 +72,6 @@ struct result_case {
 	const char *input;
 	long long det;
 };
-
-void PrintTo(const result_case &c, std::ostream *os)
-{
-	*os << c.name;
-}
 
 class Result : public testing::TestWithParam<result_case> {};
 
@@ -154,11 +143,6 @@ struct streams_case {
 	harness::input in;
 	harness::output out;
 };
-
-void PrintTo(const streams_case &c, std::ostream *os)
-{
-	*os << c.name;
-}
 
 class Streams : public testing::TestWithParam<streams_case> {};
 

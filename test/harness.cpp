@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <pty.h>
+#include <spawn.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -177,12 +178,33 @@ std::string convert(std::string_view text, const char *from, const char *to)
 	// The iconv program converts alike on every architecture. The C
 	// library's iconv needs conversion modules of the test's own
 	// architecture, which a cross toolchain's folder, the root of a test
-	// run under qemu-user, does not have.
-	auto got = run(text, {"LC_ALL=C"}, input::pipe, output::pipe, {"/usr/bin/iconv", "-f", from, "-t", to});
-	if (got.ended != "exit 0")
-		throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to + ": " +
-					 got.ended);
-	return got.out;
+	// run under qemu-user, does not have. It is spawned, not forked: under
+	// qemu-user's i386 emulation a forked child hangs.
+	std::FILE *in = std::tmpfile();
+	int out[2];
+	if (in == nullptr || std::fwrite(text.data(), 1, text.size(), in) != text.size() || std::fflush(in) != 0 ||
+	    lseek(fileno(in), 0, SEEK_SET) != 0 || pipe2(out, O_CLOEXEC) != 0)
+		throw std::runtime_error("cannot set up iconv's input and output");
+	posix_spawn_file_actions_t redirect;
+	(void)posix_spawn_file_actions_init(&redirect);
+	(void)posix_spawn_file_actions_adddup2(&redirect, fileno(in), STDIN_FILENO);
+	(void)posix_spawn_file_actions_adddup2(&redirect, out[1], STDOUT_FILENO);
+	std::vector<std::string> args = {"/usr/bin/iconv", "-f", from, "-t", to};
+	auto argv = pointers(args);
+	pid_t pid;
+	int failed = posix_spawn(&pid, argv[0], &redirect, nullptr, argv.data(), environ);
+	(void)posix_spawn_file_actions_destroy(&redirect);
+	(void)std::fclose(in);
+	close(out[1]);
+	std::string converted;
+	char buf[4096];
+	for (ssize_t k; (k = read(out[0], buf, sizeof buf)) > 0;)
+		converted.append(buf, static_cast<std::size_t>(k));
+	close(out[0]);
+	int st = 0;
+	if (failed != 0 || waitpid(pid, &st, 0) != pid || ending(st) != "exit 0")
+		throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+	return converted;
 }
 
 env compiled_locale(const char *name)

@@ -1,13 +1,12 @@
 #!/bin/sh
 # Usage: package_check.sh deb DEB NATIVE_DEB SCRATCH [EMULATOR...]
-#        package_check.sh zip CPACK_CONFIG SCRATCH
+#        package_check.sh zip ZIP
 # Looks inside a package. The .deb, unpacked into a scratch root, must hold
 # a det4 in usr/bin that computes (run under EMULATOR where it is for
 # another architecture), its manual pages in English and Chinese, which
 # render without a warning, and its copyright and changelog, all of these
 # the same as in this architecture's NATIVE_DEB; lintian must find nothing
-# to report. The .zip, which cpack makes here, must hold det4.exe, the
-# README and the licence.
+# to report. The .zip must hold det4.exe, the README and the licence.
 set -eu
 kind=$1
 fail() { echo "$*" >&2; exit 1; }
@@ -16,7 +15,6 @@ case $kind in
 deb)
 	deb=$2 native=$3 scratch=$4
 	shift 4
-	command -v dpkg >/dev/null || { echo "no dpkg here"; exit 77; }
 	rm -rf "$scratch"
 	mkdir -p "$scratch"
 	dpkg-deb --field "$deb" Package Version Architecture Depends
@@ -48,12 +46,8 @@ deb)
 	echo "lintian: no error and no warning"
 	;;
 zip)
-	config=$2 scratch=$3
-	rm -rf "$scratch"
-	mkdir -p "$scratch"
-	cpack --config "$config" -B "$scratch" >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; exit 1; }
-	zip=$(ls "$scratch"/*.zip)
-	files=$(cd "$scratch" && cmake -E tar tf "$zip")
+	zip=$2
+	files=$(cmake -E tar tf "$zip")
 	echo "$files"
 	for f in det4.exe README.md LICENSE; do
 		printf '%s\n' "$files" | grep -q "/$f\$" || fail "$zip lacks $f"

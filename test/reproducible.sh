@@ -1,46 +1,50 @@
 #!/bin/sh
-# Usage: reproducible.sh SOURCE SCRATCH WORKFLOW...
-# Builds the commit at hand twice, in two folders and at two times, with
-# the given workflows (package, windows) and nothing set in the
-# environment, and requires the same artefacts byte for byte: det4 and the
-# .deb of every architecture, det4.exe and its .zip. The first build's
-# .debs stay, for the package tests that look into them. Uncommitted changes to tracked files are
-# built as a commit of their own, the same one both times.
+# Usage: reproducible.sh SOURCE SCRATCH FIRST WORKFLOW...
+# Builds det4 a second time, with the given workflows (package, windows),
+# from a clone of SOURCE's commit with its uncommitted changes to tracked
+# files, in another folder and at another time; and requires the same
+# artefacts, byte for byte, as the first build, the build folder FIRST, has
+# made: det4 and the .deb of every architecture, det4.exe and its .zip.
 set -eu
-source=$1 scratch=$2
-shift 2
-unset SOURCE_DATE_EPOCH
+source=$1 scratch=$2 first=$3
+shift 3
 
-git() { command git -c safe.directory='*' -c user.name=det4 -c user.email=det4@localhost "$@"; }
-git -C "$source" rev-parse --git-dir >/dev/null 2>&1 || { echo "$source is not a git checkout"; exit 77; }
-commit=$(git -C "$source" stash create)
-commit=${commit:-$(git -C "$source" rev-parse HEAD)}
+git() { command git -c safe.directory='*' "$@"; }
 rm -rf "$scratch"
-for n in 1 2; do
-	dir=$scratch/build$n/det4
-	# --shared borrows the source's objects, the stash's among them.
-	git clone -q --shared --no-checkout "$source" "$dir"
-	git -C "$dir" checkout -q --detach "$commit"
-	for workflow in "$@"; do
-		(cd "$dir" && cmake --workflow --preset "$workflow") >"$scratch/build$n.log" 2>&1 ||
-			{ cat "$scratch/build$n.log"; exit 1; }
-	done
-	sleep 1 # the second build runs at another time
+dir=$scratch/det4
+# --shared borrows the source's objects. The changes stay uncommitted, so
+# that the time stamp is the same commit's as the first build's.
+git clone -q --shared --no-checkout "$source" "$dir"
+git -C "$dir" checkout -q --detach "$(git -C "$source" rev-parse HEAD)"
+git -C "$source" diff --binary HEAD | git -C "$dir" apply --allow-empty
+for workflow; do
+	(cd "$dir" && cmake --workflow --preset "$workflow") >"$scratch/$workflow.log" 2>&1 ||
+		{ cat "$scratch/$workflow.log"; exit 1; }
 done
 
 status=0
-for workflow in "$@"; do
+same() { # FIRST SECOND
+	if cmp "$1" "$2"; then
+		echo "same: ${1#"$first"/}"
+	else
+		status=1
+	fi
+}
+for workflow; do
 	case $workflow in
-	package) artefacts="build/package/det4 build/package/det4_*.deb" ;;
-	windows) artefacts="build/windows-x86/det4.exe build/windows-x86/det4-*.zip" ;;
+	package)
+		same "$first/det4" "$dir/build/package/det4"
+		for deb in "$dir"/build/package/det4_*.deb; do
+			same "$first/package/${deb##*/}" "$deb"
+		done
+		;;
+	windows)
+		same "$first/windows-x86/det4.exe" "$dir/build/windows-x86/det4.exe"
+		for zip in "$dir"/build/windows-x86/det4-*.zip; do
+			same "$first/package/${zip##*/}" "$zip"
+		done
+		;;
 	*) echo "unknown workflow $workflow" >&2; exit 2 ;;
 	esac
-	for artefact in $(cd "$scratch/build1/det4" && ls $artefacts); do
-		if cmp "$scratch/build1/det4/$artefact" "$scratch/build2/det4/$artefact"; then
-			echo "same: $artefact"
-		else
-			status=1
-		fi
-	done
 done
 exit $status

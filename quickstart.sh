@@ -1,0 +1,129 @@
+#!/bin/sh
+# Usage: ./quickstart.sh run
+#        ./quickstart.sh test [CMAKE_OPTION...]
+#        ./quickstart.sh packages
+#        ./quickstart.sh install PURPOSE...
+# On Debian 12, as root or as a user with sudo. `run` installs what building
+# det4 needs, builds it and starts it at the terminal; `test` installs what
+# every test needs, fetches what they need beside, and runs every test,
+# configured first with the options given (-DDET4_REQUIRE_SUITES=ON, say).
+# Both can be run again: they install only what is missing, and say so
+# where nothing is. What is fetched goes into the cache of the user who
+# runs this, where that user's tests look for it. `packages` prints the
+# install line of each purpose, for installing by hand; `install` installs
+# what the purposes named need (fuzzing, benchmark...).
+set -eu
+cd "$(dirname "$0")"
+
+arch=$(dpkg --print-architecture)
+
+# The packages of each purpose, for this machine's architecture.
+packages() { # PURPOSE
+	case $1 in
+	build) echo cmake g++ make ;;
+	tests) echo libgtest-dev locales ;;
+	architectures)
+		printf qemu-user
+		for other in amd64 arm64 armhf i386; do
+			[ "$other" = "$arch" ] || printf ' crossbuild-essential-%s' "$other"
+		done
+		echo
+		;;
+	windows) echo g++-mingw-w64-i686 wine wine64 ;;
+	machine) echo qemu-system-x86 ;;
+	packages) echo lintian man-db git ;;
+	fuzzing) echo clang libclang-rt-14-dev ;;
+	benchmark) echo valgrind hyperfine time python3-numpy python3-sympy ;;
+	esac
+}
+
+# Whether the Windows suite can run here: wine runs the 32-bit x86 det4.exe
+# on x86 alone.
+windows() {
+	[ "$arch" = amd64 ] || [ "$arch" = i386 ]
+}
+
+as_root() {
+	if [ "$(id -u)" = 0 ]; then
+		"$@"
+	elif command -v sudo >/dev/null; then
+		sudo "$@"
+	else
+		echo "quickstart: run this as root, or install sudo" >&2
+		exit 1
+	fi
+}
+
+# Installs those of the packages named that are missing, reading nothing
+# from standard input, which the program started after belongs to.
+install() { # PACKAGE...
+	missing=
+	for package; do
+		dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+			missing="$missing $package"
+	done
+	if [ -z "$missing" ]; then
+		echo "quickstart: nothing to install; $# packages are installed already"
+		return
+	fi
+	echo "quickstart: installing$missing"
+	as_root apt-get update -qq </dev/null
+	as_root env DEBIAN_FRONTEND=noninteractive \
+		apt-get install -y -qq --no-install-recommends $missing </dev/null
+}
+
+# Whether this kernel runs 32-bit x86 code, which wine's WoW64 mode needs.
+runs_32_bit_code() {
+	probe=$(mktemp)
+	c++ -o "$probe" test/ia32_probe.cpp && "$probe"
+	ran=$?
+	rm -f "$probe"
+	return $ran
+}
+
+case ${1:-} in
+run)
+	install $(packages build)
+	echo "quickstart: building det4 in build/release"
+	cmake --workflow --preset release >/dev/null
+	exec build/release/det4
+	;;
+test)
+	shift
+	need="$(packages build) $(packages tests) $(packages architectures) $(packages packages)"
+	if windows; then
+		need="$need $(packages windows)"
+	fi
+	install $need
+	if windows; then
+		test/fetch-wine-i386.sh
+		if [ "$arch" = amd64 ] && ! runs_32_bit_code; then
+			echo "quickstart: this kernel runs no 32-bit code: the Windows suite runs in an emulated machine"
+			install $(packages machine)
+			test/vm/prepare.sh
+		fi
+	fi
+	if [ $# -gt 0 ]; then
+		cmake --preset test "$@" >/dev/null
+	fi
+	exec cmake --workflow --preset test
+	;;
+packages)
+	for purpose in build tests architectures windows machine packages fuzzing benchmark; do
+		printf '%-15s apt-get install -y --no-install-recommends %s\n' "$purpose:" "$(packages $purpose)"
+	done
+	;;
+install)
+	shift
+	need=
+	for purpose; do
+		[ -n "$(packages "$purpose")" ] || { echo "quickstart: no purpose $purpose" >&2; exit 2; }
+		need="$need $(packages "$purpose")"
+	done
+	install $need
+	;;
+*)
+	sed -n 's/^# Usage: /usage: /p; s/^#        /       /p' "$0" >&2
+	exit 2
+	;;
+esac

@@ -1,0 +1,72 @@
+# The packages: the .deb of this machine's det4 and of each other
+# architecture's, and the Windows .zip, made by cpack from the builds that
+# the suites above ran against, must hold what they should and pass
+# lintian; and a second build of each, from a clone of this commit, in
+# another folder and at another time, must give the same bytes.
+
+find_program(DPKG_DEB dpkg-deb)
+find_program(LINTIAN lintian)
+find_program(MAN man)
+find_package(Git QUIET)
+det4_not_found(missing DPKG_DEB LINTIAN MAN GIT_EXECUTABLE DET4_ARCH)
+if(missing)
+	det4_skip_suite(package.skipped "not found: ${missing}. Install dpkg, lintian, man-db and git, on amd64, arm64, armhf or i386")
+	return()
+endif()
+
+# The builds that make a package: this one, the other architectures' that
+# cross.cmake made, and the Windows program's.
+set(configs ${PROJECT_BINARY_DIR}/CPackConfig.cmake)
+set(arches ${DET4_ARCH})
+set(workflows package)
+foreach(arch IN LISTS DET4_ARCHES)
+	if(TARGET det4_${arch})
+		list(APPEND configs ${PROJECT_BINARY_DIR}/linux-${arch}/CPackConfig.cmake)
+		list(APPEND arches ${arch})
+	endif()
+endforeach()
+if(TARGET det4_windows)
+	list(APPEND configs ${PROJECT_BINARY_DIR}/windows-x86/CPackConfig.cmake)
+	list(APPEND workflows windows)
+endif()
+
+set(packages ${PROJECT_BINARY_DIR}/package)
+add_test(NAME package.make
+	COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/make_packages.sh ${CMAKE_CPACK_COMMAND} ${packages} ${configs})
+set_tests_properties(package.make PROPERTIES FIXTURES_SETUP packages COST 100)
+
+set(native_deb ${packages}/${PROJECT_NAME}_${PROJECT_VERSION}_${DET4_ARCH}.deb)
+foreach(arch IN LISTS arches)
+	set(run)
+	if(NOT arch STREQUAL DET4_ARCH)
+		set(run ${DET4_${arch}_EMULATOR} -L /usr/${DET4_${arch}_TRIPLET})
+	endif()
+	add_test(NAME package.deb.${arch}
+		COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/package_check.sh deb
+			${packages}/${PROJECT_NAME}_${PROJECT_VERSION}_${arch}.deb ${native_deb}
+			${CMAKE_CURRENT_BINARY_DIR}/package-${arch} ${run})
+	set_tests_properties(package.deb.${arch} PROPERTIES FIXTURES_REQUIRED packages COST 50)
+endforeach()
+if(TARGET det4_windows)
+	add_test(NAME package.zip
+		COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/package_check.sh zip
+			${packages}/${PROJECT_NAME}-${PROJECT_VERSION}-win32.zip)
+	set_tests_properties(package.zip PROPERTIES FIXTURES_REQUIRED packages)
+endif()
+
+if(NOT DET4_GIT_CHECKOUT)
+	det4_skip_suite(package.reproducible.skipped
+		"no git history of det4's here, to build its commit again: test a clone of det4")
+	return()
+endif()
+# The second build sees SOURCE_DATE_EPOCH as this one did.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+	set(epoch SOURCE_DATE_EPOCH=set:$ENV{SOURCE_DATE_EPOCH})
+else()
+	set(epoch SOURCE_DATE_EPOCH=unset:)
+endif()
+add_test(NAME package.reproducible
+	COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/reproducible.sh
+		${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/reproducible ${PROJECT_BINARY_DIR} ${workflows})
+set_tests_properties(package.reproducible PROPERTIES
+	FIXTURES_REQUIRED packages ENVIRONMENT_MODIFICATION ${epoch} TIMEOUT 900 COST 100)
