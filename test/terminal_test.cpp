@@ -305,8 +305,13 @@ TEST_F(Shell, CtrlZAtThePauseThenBgThenFg)
 	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
 	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
 	ASSERT_NO_FATAL_FAILURE(run("bg"));
-	ASSERT_TRUE(soon([&] { return state(det4) == 'T'; })) << "det4 is " << state(det4);
-	ASSERT_NO_FATAL_FAILURE(run(":")); // the shell tells of the stop
+	// dash tells of the stop before a prompt, once it has seen it.
+	const auto told = sh->output.size();
+	for (int tries = 0; tries < 100 && sh->output.find("Stopped", told) == std::string::npos; ++tries) {
+		std::this_thread::sleep_for(50ms);
+		ASSERT_NO_FATAL_FAILURE(run(":"));
+	}
+	ASSERT_EQ(state(det4), 'T') << sh->output;
 	expect_shell_modes();
 	EXPECT_FALSE(sh->output.ends_with(expected::press_any_key)) << sh->output;
 	ASSERT_NO_FATAL_FAILURE(expect_asked_again_after_fg());
