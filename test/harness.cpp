@@ -151,11 +151,9 @@ std::vector<std::string> program(const std::string &det4)
 
 std::vector<std::string> builds()
 {
+	std::vector<std::string> all = {built()};
 	const char *listed = std::getenv("DET4_BUILDS");
-	if (listed == nullptr || *listed == '\0')
-		return {built()};
-	std::vector<std::string> all;
-	for (std::string_view rest = listed; !rest.empty();) {
+	for (std::string_view rest = listed != nullptr ? listed : ""; !rest.empty();) {
 		auto colon = std::min(rest.find(':'), rest.size());
 		if (colon > 0)
 			all.emplace_back(rest.substr(0, colon));

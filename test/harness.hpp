@@ -25,7 +25,8 @@ std::string built();
 // The command that runs a det4: itself, or wine64 with it.
 std::vector<std::string> program(const std::string &det4 = harness::det4());
 // Every build of det4 that this test run has, for the tests that compare
-// them: $DET4_BUILDS, separated by colons, or else this build's own.
+// them: this build's own, and those that $DET4_BUILDS lists, separated by
+// colons.
 std::vector<std::string> builds();
 
 // How a run ended, as a word for assertions: "exit 0", "signal 2", "timeout".
