@@ -37,10 +37,10 @@ packages() { # PURPOSE
 	esac
 }
 
-# Whether the Windows suite can run here: wine runs the 32-bit x86 det4.exe
-# on x86 alone.
+# Whether the Windows suite can run here: the tests run the 32-bit det4.exe
+# with wine64, in its WoW64 mode, on amd64.
 windows() {
-	[ "$arch" = amd64 ] || [ "$arch" = i386 ]
+	[ "$arch" = amd64 ]
 }
 
 as_root() {
@@ -97,7 +97,7 @@ test)
 	install $need
 	if windows; then
 		test/fetch-wine-i386.sh
-		if [ "$arch" = amd64 ] && ! runs_32_bit_code; then
+		if ! runs_32_bit_code; then
 			echo "quickstart: this kernel runs no 32-bit code: the Windows suite runs in an emulated machine"
 			install $(packages machine)
 			test/vm/prepare.sh

@@ -10,8 +10,8 @@
 
 option(DET4_WINDOWS_IN_VM "Run the Windows suite in the emulated machine even where this kernel runs 32-bit code" OFF)
 
-if(NOT DET4_ARCH MATCHES "^(amd64|i386)$")
-	det4_skip_suite(windows.skipped "wine runs the 32-bit x86 det4.exe only on an x86 machine, and this is ${DET4_ARCH}")
+if(NOT DET4_ARCH STREQUAL amd64)
+	det4_skip_suite(windows.skipped "wine64 runs the 32-bit x86 det4.exe, in its WoW64 mode, only on amd64, and this is ${DET4_ARCH}")
 	return()
 endif()
 
@@ -56,12 +56,8 @@ target_link_libraries(det4_windows_console PRIVATE det4_harness GTest::gtest_mai
 # layer does, which the Windows program has not.
 set(not_windows -Dialogue/Locale.*)
 
-# An i386 system runs 32-bit code by its nature; on amd64 a probe asks.
-if(DET4_ARCH STREQUAL i386)
-	set(ia32_runs 0)
-else()
-	try_run(ia32_runs ia32_compiles ${CMAKE_CURRENT_BINARY_DIR}/ia32_probe ${CMAKE_CURRENT_SOURCE_DIR}/ia32_probe.cpp)
-endif()
+# Whether this kernel runs 32-bit code, which a probe asks.
+try_run(ia32_runs ia32_compiles ${CMAKE_CURRENT_BINARY_DIR}/ia32_probe ${CMAKE_CURRENT_SOURCE_DIR}/ia32_probe.cpp)
 if(ia32_runs EQUAL 0 AND NOT DET4_WINDOWS_IN_VM)
 	# One wine server for the whole run, and wine's own services with it,
 	# started here: started by a test's wine, they would hold that test's
