@@ -1,6 +1,8 @@
 // Input that no person would type: det4 must still end by itself with
 // status 0 and write the whole transcript, its result the determinant of
-// whatever the reads filled.
+// whatever the reads filled. Runs against every Linux build of det4; the
+// Windows program reads with msvcrt.dll's own scanf, which the dialogue and
+// differential tests hold to the same reading.
 
 #include "cases.hpp"
 #include "expected.hpp"

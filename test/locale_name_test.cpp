@@ -1,5 +1,6 @@
 // What the environment's locale name says of the character set the texts
-// go out in.
+// go out in. A unit test of the POSIX console: it runs for every Linux
+// build of det4, for the other architectures under qemu-user.
 
 #include "cases.hpp"
 #include "unix/locale_name.hpp"

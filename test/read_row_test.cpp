@@ -1,5 +1,7 @@
 // One row read from a stream, as msvcrt.dll's scanf reads "%d %d %d %d":
-// what it fills, and what it leaves unread for the next row.
+// what it fills, and what it leaves unread for the next row. A unit test
+// of the POSIX reader: it runs for every Linux build of det4, for the other
+// architectures under qemu-user.
 
 #include "cases.hpp"
 #include "unix/read_row.hpp"

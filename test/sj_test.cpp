@@ -1,3 +1,8 @@
+// The 3x3 determinant, against a table of cases and against the exact
+// determinant reduced modulo 2^32.
+// A unit test: it runs for every Linux build of det4, for the other
+// architectures under qemu-user.
+
 #include "cases.hpp"
 #include "sj.hpp"
 

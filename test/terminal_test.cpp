@@ -1,8 +1,11 @@
 // det4 at a terminal, as a person uses it: a pseudo-terminal whose other
 // side this test types into and reads from, with det4 alone at it or started
-// by a shell. Runs against every Linux build of det4; the Shim table, which
-// loads a library of this machine's into det4, is registered for this
-// build's own det4 alone.
+// by a shell. Runs against every Linux build of det4, but for two tests
+// registered for this build's own det4 alone: the Shim table, which loads
+// a library of this machine's into det4, and the real-time signal of the
+// EndingSignal table, which under qemu-user never reaches det4's handler:
+// the emulator numbers real-time signals otherwise for the program it runs,
+// and this one ends the emulator itself.
 
 #include "cases.hpp"
 #include "expected.hpp"

@@ -1,3 +1,8 @@
+// The texts: each GBK form is its UTF-8 twin, and each fits the Windows
+// console's buffers.
+// A unit test: it runs for every Linux build of det4, for the other
+// architectures under qemu-user.
+
 #include "harness.hpp"
 #include "texts.hpp"
 

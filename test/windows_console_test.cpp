@@ -1,6 +1,7 @@
 // The Windows program at wine's console, which takes its code page from the
 // locale: 936 in a Chinese one, 437 in C.UTF-8. Whatever the code page,
-// the Chinese texts must show as written, and the pause must wait.
+// the Chinese texts must show as written, and the pause must wait. Runs
+// against the Windows program alone.
 
 #include "cases.hpp"
 #include "expected.hpp"
