@@ -38,7 +38,7 @@ endif()
 	file(WRITE ${run} "#!/bin/sh\n# det4 for ${arch}, under qemu-user\n"
 		"exec '${DET4_${arch}_EMULATOR}' -L '/usr/${DET4_${arch}_TRIPLET}' '${bin}/det4' \"$@\"\n")
 	file(CHMOD ${run} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-	det4_suite(${arch} ${run} locales -Shim/*:Dash/EndingSignal.*/Realtime
+	det4_suite(${arch} ${run} -Shim/*:Dash/EndingSignal.*/Realtime
 		det4_dialogue det4_hostile det4_terminal)
 	list(APPEND DET4_BUILDS ${run})
 endforeach()

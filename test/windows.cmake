@@ -66,18 +66,18 @@ if(ia32_runs EQUAL 0 AND NOT DET4_WINDOWS_IN_VM)
 		WINEDLLPATH=${DET4_WINE_I386_DLLS} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 		sh -c "exec </dev/null >/dev/null 2>&1; \"$0\" --persistent && exec \"$1\" cmd /c exit" ${WINESERVER} ${WINE64})
 	set_tests_properties(windows.wineserver.start PROPERTIES FIXTURES_SETUP wineserver
-		FIXTURES_REQUIRED "wineprefix;locales" TIMEOUT 60)
+		FIXTURES_REQUIRED wineprefix TIMEOUT 60)
 	add_test(NAME windows.wineserver.stop COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${wineprefix} ${WINESERVER} --kill)
 	set_tests_properties(windows.wineserver.stop PROPERTIES FIXTURES_CLEANUP wineserver)
 
-	det4_suite(windows.x86 ${exe} wineserver ${not_windows} det4_dialogue det4_windows_console)
+	det4_suite(windows.x86 ${exe} ${not_windows} det4_dialogue det4_windows_console NEEDS wineserver)
 	list(APPEND DET4_BUILDS ${exe})
 	set(differential_needs FIXTURES_REQUIRED wineserver)
 	return()
 endif()
 
 find_program(QEMU qemu-system-x86_64)
-find_path(DET4_VM vmlinuz PATHS ${cache}/det4/vm NO_DEFAULT_PATH)
+find_path(DET4_VM vmlinuz PATHS ${cache}/vm NO_DEFAULT_PATH)
 if(NOT (QEMU AND DET4_VM))
 	det4_skip_suite(windows.x86.skipped "this kernel runs no 32-bit code, and the virtual machine that runs it \
 instead is not there. Install qemu-system-x86 and run test/vm/prepare.sh")
@@ -91,4 +91,4 @@ add_test(NAME windows.x86.vm
 		env DET4=${exe} DET4_BUILDS=${exe} GTEST_FILTER=${not_windows} WINEPREFIX=${wineprefix}
 		sh ${CMAKE_CURRENT_SOURCE_DIR}/wine_suite.sh ${WINESERVER}
 		$<TARGET_FILE:det4_dialogue> $<TARGET_FILE:det4_differential> $<TARGET_FILE:det4_windows_console>)
-set_tests_properties(windows.x86.vm PROPERTIES FIXTURES_REQUIRED "wineprefix;locales" TIMEOUT 1800 COST 1000)
+set_tests_properties(windows.x86.vm PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 1800 COST 1000)
