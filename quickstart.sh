@@ -16,6 +16,8 @@ set -eu
 cd "$(dirname "$0")"
 
 arch=$(dpkg --print-architecture)
+# The other Debian architectures that det4 is built and tested for.
+others=$(for other in amd64 arm64 armhf i386; do [ "$other" = "$arch" ] || echo "$other"; done)
 
 # The packages of each purpose, for this machine's architecture.
 packages() { # PURPOSE
@@ -24,9 +26,8 @@ packages() { # PURPOSE
 	tests) echo libgtest-dev locales ;;
 	architectures)
 		printf qemu-user
-		for other in amd64 arm64 armhf i386; do
-			[ "$other" = "$arch" ] || printf ' crossbuild-essential-%s' "$other"
-		done
+		# shellcheck disable=SC2086 # a word for each architecture
+		printf ' crossbuild-essential-%s' $others
 		echo
 		;;
 	windows) echo g++-mingw-w64-i686 wine wine64 ;;
@@ -95,6 +96,8 @@ test)
 		need="$need $(packages windows)"
 	fi
 	install $need
+	# shellcheck disable=SC2086 # a word for each architecture
+	test/fetch-gtest.sh $others
 	if windows; then
 		test/fetch-wine-i386.sh
 		if ! runs_32_bit_code; then

@@ -2,24 +2,28 @@
 # toolchain (crossbuild-essential-ARCH) through its preset, and run here
 # under qemu-user with the toolchain's libraries as its root. Each test is
 # named after its architecture: the unit tests, built and discovered by
-# that build for its architecture, and the dialogue, hostile and terminal
-# suites, which run from this build against its det4: all but the Shim
-# table, whose library is this machine's, and the real-time signal, which
-# qemu-user numbers otherwise for the program it runs. The differential test
-# takes each det4 among the builds it compares.
+# that build for its architecture with Debian's GoogleTest for it
+# (test/fetch-gtest.sh fetches it), and the dialogue, hostile and terminal
+# suites, which run from this build against its det4: all but the two
+# tests that terminal_test.cpp says are this machine's alone. The
+# differential test takes each det4 among the builds it compares.
 
 foreach(arch IN LISTS DET4_ARCHES)
 	if(arch STREQUAL DET4_ARCH)
 		continue()
 	endif()
-	det4_not_found(missing DET4_${arch}_CXX DET4_${arch}_EMULATOR)
+	det4_fetched_gtest(gtest ${arch})
+	find_path(DET4_${arch}_GTEST GTestConfig.cmake PATHS ${gtest} NO_DEFAULT_PATH)
+	det4_not_found(missing DET4_${arch}_CXX DET4_${arch}_EMULATOR DET4_${arch}_GTEST)
 	if(missing)
-		det4_skip_suite(${arch}.skipped "not found: ${missing}. Install crossbuild-essential-${arch} and qemu-user")
+		det4_skip_suite(${arch}.skipped "not found: ${missing}. \
+Install crossbuild-essential-${arch} and qemu-user, and run test/fetch-gtest.sh ${arch}")
 		continue()
 	endif()
 
 	set(bin ${PROJECT_BINARY_DIR}/linux-${arch})
-	det4_preset_build(det4_${arch} linux-${arch} ${bin} CONFIGURE -DBUILD_TESTING=ON BUILD --target det4 det4_unit)
+	det4_preset_build(det4_${arch} linux-${arch} ${bin}
+		CONFIGURE -DBUILD_TESTING=ON -DGTest_DIR=${DET4_${arch}_GTEST} BUILD --target det4 det4_unit)
 
 	# Its unit tests, as its own build registered them.
 	set(unit ${bin}/test/det4_unit[1]_include.cmake)

@@ -19,12 +19,8 @@ find_program(MINGW_X86_CXX i686-w64-mingw32-g++)
 find_program(MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump x86_64-w64-mingw32-objdump)
 find_program(WINE64 wine64 PATHS /usr/lib/wine)
 find_program(WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine)
-set(cache $ENV{HOME}/.cache)
-if(DEFINED ENV{XDG_CACHE_HOME})
-	set(cache $ENV{XDG_CACHE_HOME})
-endif()
 find_path(DET4_WINE_I386_DLLS kernel32.dll
-	PATHS ${cache}/det4/wine-i386/i386-windows /usr/lib/i386-linux-gnu/wine/i386-windows NO_DEFAULT_PATH)
+	PATHS ${cache}/wine-i386/i386-windows /usr/lib/i386-linux-gnu/wine/i386-windows NO_DEFAULT_PATH)
 
 det4_not_found(missing MINGW_X86_CXX MINGW_OBJDUMP WINE64 WINESERVER DET4_WINE_I386_DLLS)
 if(missing)

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Usage: fetch-gtest.sh ARCH...
+# Fetches Debian's GoogleTest (libgtest-dev), of the installed
+# libgtest-dev's version, for each Debian architecture named, into
+# ~/.cache/det4/gtest/ARCH: the unit tests cross-built for an architecture
+# link it from there. Nothing on the system changes (apt-fetch.sh).
+set -eu
+here=$(dirname "$0")
+folder=${XDG_CACHE_HOME:-$HOME/.cache}/det4/gtest
+version=$(dpkg-query -W -f='${Version}' libgtest-dev)
+packages=
+for arch; do
+	[ "$(cat "$folder/$arch/version" 2>/dev/null)" = "$version" ] || packages="$packages libgtest-dev:$arch=$version"
+done
+if [ -n "$packages" ]; then
+	for package in $packages; do
+		arch=${package#*:}
+		rm -rf "${folder:?}/${arch%%=*}"
+	done
+	# shellcheck disable=SC2086 # a word for each package
+	sh "$here/apt-fetch.sh" "$folder" $packages
+	for package in $packages; do
+		arch=${package#*:}
+		echo "$version" >"$folder/${arch%%=*}/version"
+	done
+fi
+echo "$folder: libgtest-dev $version for $*"
