@@ -1,12 +1,14 @@
 #!/bin/sh
 # Usage: package_check.sh deb DEB NATIVE_DEB SCRATCH [EMULATOR...]
+#        package_check.sh lintian DEB...
 #        package_check.sh zip ZIP
 # Looks inside a package. The .deb, unpacked into a scratch root, must hold
 # a det4 in usr/bin that computes (run under EMULATOR where it is for
 # another architecture), its manual pages in English and Chinese, which
 # render without a warning, and its copyright and changelog, all of these
-# the same as in this architecture's NATIVE_DEB; lintian must find nothing
-# to report. The .zip must hold det4.exe, the README and the licence.
+# the same as in this architecture's NATIVE_DEB. In every .deb given,
+# lintian must find nothing to report (one run for all: its start is most
+# of its time). The .zip must hold det4.exe, the README and the licence.
 set -eu
 kind=$1
 fail() { echo "$*" >&2; exit 1; }
@@ -40,10 +42,13 @@ deb)
 		[ -z "$warnings" ] || fail "${file#"$root"/} in $locale: $warnings"
 		echo "${file#"$root"/} renders in $locale"
 	done
-	report=$(lintian --fail-on error,warning "$deb" 2>&1) && clean=yes || clean=no
+	;;
+lintian)
+	shift
+	report=$(lintian --fail-on error,warning "$@" 2>&1) && clean=yes || clean=no
 	printf '%s\n' "$report" | grep -v '^running with root privileges' || true
 	[ $clean = yes ] || fail "lintian reports errors or warnings"
-	echo "lintian: no error and no warning"
+	echo "lintian: no error and no warning in $*"
 	;;
 zip)
 	zip=$2

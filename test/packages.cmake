@@ -36,17 +36,21 @@ add_test(NAME package.make
 set_tests_properties(package.make PROPERTIES FIXTURES_SETUP packages COST 100)
 
 set(native_deb ${packages}/${PROJECT_NAME}_${PROJECT_VERSION}_${DET4_ARCH}.deb)
+set(debs)
 foreach(arch IN LISTS arches)
 	set(run)
 	if(NOT arch STREQUAL DET4_ARCH)
 		set(run ${DET4_${arch}_EMULATOR} -L /usr/${DET4_${arch}_TRIPLET})
 	endif()
+	set(deb ${packages}/${PROJECT_NAME}_${PROJECT_VERSION}_${arch}.deb)
+	list(APPEND debs ${deb})
 	add_test(NAME package.deb.${arch}
 		COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/package_check.sh deb
-			${packages}/${PROJECT_NAME}_${PROJECT_VERSION}_${arch}.deb ${native_deb}
-			${CMAKE_CURRENT_BINARY_DIR}/package-${arch} ${run})
-	set_tests_properties(package.deb.${arch} PROPERTIES FIXTURES_REQUIRED packages COST 50)
+			${deb} ${native_deb} ${CMAKE_CURRENT_BINARY_DIR}/package-${arch} ${run})
+	set_tests_properties(package.deb.${arch} PROPERTIES FIXTURES_REQUIRED packages)
 endforeach()
+add_test(NAME package.lintian COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/package_check.sh lintian ${debs})
+set_tests_properties(package.lintian PROPERTIES FIXTURES_REQUIRED packages COST 50)
 if(TARGET det4_windows)
 	add_test(NAME package.zip
 		COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/package_check.sh zip
