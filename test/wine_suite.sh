@@ -2,14 +2,15 @@
 # Usage: wine_suite.sh WINESERVER TEST_PROGRAM...
 # Runs the Windows suite's test programs with one wine server kept for them
 # all (a server that quits between runs would make every run start wine
-# afresh, which in an emulated machine takes long), in as many shards as
-# there are processors, each shard running its share of every program's
-# tests one after another. Each shard's output follows when all are done.
+# afresh, which in an emulated machine takes long), in two shards for each
+# processor, since a run leaves its processor idle at times, each running
+# its share of every program's tests one after another. Each shard's output
+# follows when all are done.
 set -u
 wineserver=$1
 shift
 "$wineserver" --persistent
-shards=$(nproc)
+shards=$((2 * $(nproc)))
 logs=$(mktemp -d)
 pids=
 shard=0

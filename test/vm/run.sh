@@ -23,11 +23,13 @@ echo "folder=$run" >"$run/where"
 
 share=security_model=passthrough,multidevs=remap
 # smap=off: qemu's emulation reads the stack of a return to 32-bit code as
-# the kernel's, which with SMAP kills every such program.
+# the kernel's, which with SMAP kills every such program. mitigations=off:
+# the guards against side channels, against which a throw-away machine has
+# nothing to keep, cost a tenth of its time.
 qemu-system-x86_64 -nodefaults -no-user-config -display none -no-reboot \
 	-machine q35 -accel tcg,thread=multi -cpu max,smap=off -smp "$(nproc)" -m 3G \
 	-kernel "$folder/vmlinuz" -initrd "$folder/initramfs.gz" \
-	-append "console=ttyS0 quiet panic=-1 rdinit=/init" -serial "file:$run/console" \
+	-append "console=ttyS0 quiet panic=-1 mitigations=off rdinit=/init" -serial "file:$run/console" \
 	-virtfs "local,path=/,mount_tag=host,readonly=on,$share" \
 	-virtfs "local,path=$run,mount_tag=run,$share" >"$run/qemu" 2>&1
 cat "$run/out" 2>/dev/null
