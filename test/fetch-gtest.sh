@@ -9,6 +9,7 @@ here=$(dirname "$0")
 folder=${XDG_CACHE_HOME:-$HOME/.cache}/det4/gtest
 version=$(dpkg-query -W -f='${Version}' libgtest-dev)
 packages=
+fetched="fetched already"
 for arch; do
 	[ "$(cat "$folder/$arch/version" 2>/dev/null)" = "$version" ] || packages="$packages libgtest-dev:$arch=$version"
 done
@@ -19,9 +20,10 @@ if [ -n "$packages" ]; then
 	done
 	# shellcheck disable=SC2086 # a word for each package
 	sh "$here/apt-fetch.sh" "$folder" $packages
+	fetched=fetched
 	for package in $packages; do
 		arch=${package#*:}
 		echo "$version" >"$folder/${arch%%=*}/version"
 	done
 fi
-echo "$folder: libgtest-dev $version for $*"
+echo "$folder: libgtest-dev $version for $*, $fetched"

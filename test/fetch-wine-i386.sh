@@ -9,7 +9,7 @@ here=$(dirname "$0")
 folder=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/det4/wine-i386}
 version=$(dpkg-query -W -f='${Version}' wine64)
 if [ "$(cat "$folder/version" 2>/dev/null)" = "$version" ]; then
-	echo "$folder/i386-windows: libwine:i386 $version"
+	echo "$folder/i386-windows: libwine:i386 $version, fetched already"
 	exit 0
 fi
 
@@ -20,4 +20,4 @@ rm -rf "$folder"
 mkdir -p "$folder"
 mv "$work/i386/usr/lib/i386-linux-gnu/wine/i386-windows" "$folder/i386-windows"
 echo "$version" >"$folder/version"
-echo "$folder/i386-windows: libwine:i386 $version"
+echo "$folder/i386-windows: libwine:i386 $version, fetched"

@@ -45,7 +45,10 @@ deb)
 	;;
 lintian)
 	shift
-	report=$(lintian --fail-on error,warning "$@" 2>&1) && clean=yes || clean=no
+	# lintian leaves files in its temporary folder: give it one of its own.
+	tmp=$(mktemp -d)
+	report=$(TMPDIR=$tmp lintian --fail-on error,warning "$@" 2>&1) && clean=yes || clean=no
+	rm -rf "$tmp"
 	printf '%s\n' "$report" | grep -v '^running with root privileges' || true
 	[ $clean = yes ] || fail "lintian reports errors or warnings"
 	echo "lintian: no error and no warning in $*"

@@ -13,7 +13,7 @@ kernel=$(apt-cache depends linux-image-amd64 | sed -n 's/^ *Depends: \(linux-ima
 [ -n "$kernel" ] || { echo "no kernel package found; apt-get update first" >&2; exit 1; }
 made="$kernel $(cksum <"$here/init.sh")"
 if [ "$(cat "$folder/made" 2>/dev/null)" = "$made" ]; then
-	echo "$folder: $kernel"
+	echo "$folder: $kernel, made already"
 	exit 0
 fi
 
@@ -38,4 +38,4 @@ mkdir -p "$folder"
 mv "$work/initramfs.gz" "$folder/"
 mv "$work"/kernel/boot/vmlinuz-* "$folder/vmlinuz"
 echo "$made" >"$folder/made"
-echo "$folder: $kernel"
+echo "$folder: $kernel, made"
