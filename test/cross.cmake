@@ -25,8 +25,8 @@ Install crossbuild-essential-${arch} and qemu-user, and run test/fetch-gtest.sh 
 	det4_preset_build(det4_${arch} linux-${arch} ${bin}
 		CONFIGURE -DBUILD_TESTING=ON -DGTest_DIR=${DET4_${arch}_GTEST} BUILD --target det4 det4_unit)
 
-	# Its unit tests, as its own build registered them.
-	set(unit ${bin}/test/det4_unit[1]_include.cmake)
+	# Its unit tests, as its own build listed them once it had built them.
+	set(unit ${bin}/test/det4_unit[1]_tests.cmake)
 	file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${arch}_unit.cmake "\
 if(EXISTS \"${unit}\")
 	include(\"${unit}\")
