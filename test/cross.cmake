@@ -46,3 +46,20 @@ endif()
 		det4_dialogue det4_hostile det4_terminal)
 	list(APPEND DET4_BUILDS ${run})
 endforeach()
+
+# This machine's det4 under its own architecture's qemu-user, as a machine
+# of another architecture runs it. qemu-user delivers signals its own way
+# (on x86-64 it enters a handler off the stack's alignment), so the
+# signals that end det4 at the pause are sent to it there too.
+if(NOT DET4_ARCH)
+	return()
+endif()
+find_program(DET4_QEMU ${DET4_${DET4_ARCH}_QEMU})
+if(NOT DET4_QEMU)
+	det4_skip_suite(qemu-${DET4_ARCH}.skipped "not found: ${DET4_${DET4_ARCH}_QEMU}. Install qemu-user")
+	return()
+endif()
+set(run ${PROJECT_BINARY_DIR}/qemu-${DET4_ARCH}.sh)
+file(GENERATE OUTPUT ${run} CONTENT "#!/bin/sh\n# this machine's det4, under qemu-user\nexec '${DET4_QEMU}' '$<TARGET_FILE:det4>' \"$@\"\n"
+	FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+det4_suite(qemu-${DET4_ARCH} ${run} Dash/EndingSignal.*-*/Realtime det4_terminal)

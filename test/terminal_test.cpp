@@ -5,7 +5,9 @@
 // a library of this machine's into det4, and the real-time signal of the
 // EndingSignal table, which under qemu-user never reaches det4's handler:
 // the emulator numbers real-time signals otherwise for the program it runs,
-// and this one ends the emulator itself.
+// and this one ends the emulator itself. The EndingSignal table runs once
+// more against this build's det4 under this machine's own qemu-user, which
+// delivers signals its own way.
 
 #include "cases.hpp"
 #include "expected.hpp"

@@ -116,14 +116,23 @@ void give_back()
 	}
 }
 
-extern "C" void end_by(int sig)
+// On x86-64 the handlers realign the stack they are entered on: qemu-user
+// as Debian 12 ships it (7.2) enters them 8 bytes off the alignment that
+// the ABI promises, and the C library's SSE code that they call faults.
+#ifdef __x86_64__
+#define HANDLER [[gnu::force_align_arg_pointer]]
+#else
+#define HANDLER
+#endif
+
+extern "C" HANDLER void end_by(int sig)
 {
 	give_back();
 	handle(sig, SIG_DFL);
 	(void)std::raise(sig); // taken as this handler returns
 }
 
-extern "C" void note(int sig)
+extern "C" HANDLER void note(int sig)
 {
 	int was = errno;
 	auto byte = static_cast<unsigned char>(sig);
