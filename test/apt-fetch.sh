@@ -11,11 +11,15 @@ shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/lists/partial" "$work/cache/archives/partial"
+# The architecture in PACKAGE:ARCH=VERSION.
+arch_of() {
+	arch=${1#*:}
+	echo "${arch%%=*}"
+}
 # apt is told of the packages' architectures, besides this machine's.
 arches="-o APT::Architectures::=$(dpkg --print-architecture)"
 for package; do
-	arch=${package#*:}
-	arches="$arches -o APT::Architectures::=${arch%%=*}"
+	arches="$arches -o APT::Architectures::=$(arch_of "$package")"
 done
 apt_get() {
 	# shellcheck disable=SC2086 # $arches is a list of options
@@ -25,8 +29,7 @@ apt_get() {
 apt_get update
 (cd "$work" && apt_get download "$@")
 for package; do
-	arch=${package#*:}
-	arch=${arch%%=*}
+	arch=$(arch_of "$package")
 	mkdir -p "$folder/$arch"
 	dpkg-deb -x "$work/${package%%:*}_"*"_$arch.deb" "$folder/$arch"
 done

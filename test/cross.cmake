@@ -6,7 +6,19 @@
 # (test/fetch-gtest.sh fetches it), and the dialogue, hostile and terminal
 # suites, which run from this build against its det4: all but the two
 # tests that terminal_test.cpp says are this machine's alone. The
-# differential test takes each det4 among the builds it compares.
+# differential test takes each det4 among the builds it compares. Last,
+# this machine's own det4 under its own qemu-user.
+
+# The tests run a program by its path, so a det4 under qemu-user is the
+# script `run`, which starts it with the command in ARGN (each word quoted).
+function(det4_emulated run)
+	set(command)
+	foreach(word IN LISTS ARGN)
+		string(APPEND command "'${word}' ")
+	endforeach()
+	file(GENERATE OUTPUT ${run} CONTENT "#!/bin/sh\nexec ${command}\"$@\"\n"
+		FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()
 
 foreach(arch IN LISTS DET4_ARCHES)
 	if(arch STREQUAL DET4_ARCH)
@@ -36,12 +48,8 @@ endif()
 ")
 	set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${arch}_unit.cmake)
 
-	# The tests run a program by its path, so each architecture's det4 is
-	# a script that starts it under its emulator.
 	set(run ${bin}.sh)
-	file(WRITE ${run} "#!/bin/sh\n# det4 for ${arch}, under qemu-user\n"
-		"exec '${DET4_${arch}_EMULATOR}' -L '/usr/${DET4_${arch}_TRIPLET}' '${bin}/det4' \"$@\"\n")
-	file(CHMOD ${run} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+	det4_emulated(${run} ${DET4_${arch}_EMULATOR} -L /usr/${DET4_${arch}_TRIPLET} ${bin}/det4)
 	det4_suite(${arch} ${run} -Shim/*:Dash/EndingSignal.*/Realtime
 		det4_dialogue det4_hostile det4_terminal)
 	list(APPEND DET4_BUILDS ${run})
@@ -60,6 +68,5 @@ if(NOT DET4_QEMU)
 	return()
 endif()
 set(run ${PROJECT_BINARY_DIR}/qemu-${DET4_ARCH}.sh)
-file(GENERATE OUTPUT ${run} CONTENT "#!/bin/sh\n# this machine's det4, under qemu-user\nexec '${DET4_QEMU}' '$<TARGET_FILE:det4>' \"$@\"\n"
-	FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+det4_emulated(${run} ${DET4_QEMU} $<TARGET_FILE:det4>)
 det4_suite(qemu-${DET4_ARCH} ${run} Dash/EndingSignal.*-*/Realtime det4_terminal)

@@ -8,22 +8,23 @@ set -eu
 here=$(dirname "$0")
 folder=${XDG_CACHE_HOME:-$HOME/.cache}/det4/gtest
 version=$(dpkg-query -W -f='${Version}' libgtest-dev)
-packages=
-fetched="fetched already"
+missing=
 for arch; do
-	[ "$(cat "$folder/$arch/version" 2>/dev/null)" = "$version" ] || packages="$packages libgtest-dev:$arch=$version"
+	[ "$(cat "$folder/$arch/version" 2>/dev/null)" = "$version" ] || missing="$missing $arch"
 done
-if [ -n "$packages" ]; then
-	for package in $packages; do
-		arch=${package#*:}
-		rm -rf "${folder:?}/${arch%%=*}"
-	done
-	# shellcheck disable=SC2086 # a word for each package
-	sh "$here/apt-fetch.sh" "$folder" $packages
-	fetched=fetched
-	for package in $packages; do
-		arch=${package#*:}
-		echo "$version" >"$folder/${arch%%=*}/version"
-	done
+if [ -z "$missing" ]; then
+	echo "$folder: libgtest-dev $version for $*, fetched already"
+	exit 0
 fi
-echo "$folder: libgtest-dev $version for $*, $fetched"
+
+packages=
+for arch in $missing; do
+	rm -rf "${folder:?}/$arch"
+	packages="$packages libgtest-dev:$arch=$version"
+done
+# shellcheck disable=SC2086 # a word for each package
+sh "$here/apt-fetch.sh" "$folder" $packages
+for arch in $missing; do
+	echo "$version" >"$folder/$arch/version"
+done
+echo "$folder: libgtest-dev $version for $*, fetched"
