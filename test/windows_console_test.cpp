@@ -1,13 +1,15 @@
 // The Windows program at wine's console, which takes its code page from the
 // locale: 936 in a Chinese one, 437 in C.UTF-8. Whatever the code page,
-// the Chinese texts must show as written, and the pause must wait. Runs
-// against the Windows program alone.
+// the Chinese texts must show as written, and the pause must wait for a key
+// pressed after the result: what was typed ahead (a pasted matrix's last
+// Enter, say) must not end it. Runs against the Windows program alone.
 
 #include "cases.hpp"
 #include "expected.hpp"
 #include "harness.hpp"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <termios.h>
 #include <thread>
 
@@ -33,6 +35,8 @@ struct console_case {
 	harness::env settings;
 	const char *pause;              // what wine's command interpreter says at the pause
 	const char *compiled = nullptr; // a locale that the tests compile
+	const char *ahead = "";         // typed with the last row, before the result
+	const char *key = "x";          // the key that ends the pause
 };
 
 class WindowsConsole : public testing::TestWithParam<console_case> {};
@@ -46,18 +50,24 @@ TEST_P(WindowsConsole, ShowsTheChineseTextsAndWaitsAtThePause)
 	for (int r = 1; r <= 4; ++r) {
 		ASSERT_TRUE(det4.expect(expected::prompt(r))) << det4.output;
 		ASSERT_TRUE(console_reading(det4));
-		det4.send(rows[r - 1]);
+		det4.send(std::string(rows[r - 1]) + (r == 4 ? c.ahead : ""));
 	}
 	ASSERT_TRUE(det4.expect("经计算，结果为72")) << det4.output;
 	ASSERT_TRUE(det4.expect(c.pause)) << det4.output;
 	ASSERT_TRUE(det4.waits_for(500ms)) << det4.output;
-	det4.send("x");
+	det4.send(c.key);
 	EXPECT_EQ(det4.finish(), "exit 0");
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePage, WindowsConsole,
 			 testing::Values(console_case{"Cp936", {}, "请按任意键继续", "zh_CN.UTF-8"},
-					 console_case{"Cp437", {"LC_ALL=C.UTF-8"}, "Press any key to continue"}),
+					 console_case{"Cp437", {"LC_ALL=C.UTF-8"}, "Press any key to continue"},
+					 console_case{"Cp936PastedWithOneEnterMore", {}, "请按任意键继续",
+						      "zh_CN.UTF-8", "\r"},
+					 console_case{"Cp437TypedAheadThenEnter", {"LC_ALL=C.UTF-8"},
+						      "Press any key to continue", nullptr, "typed ahead\r", "\r"},
+					 console_case{"Cp936TypedAheadWithoutEnterThenSpace", {}, "请按任意键继续",
+						      "zh_CN.UTF-8", "1 2", " "}),
 			 by_name);
 
 } // namespace

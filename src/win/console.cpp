@@ -73,5 +73,12 @@ void console::read(int (&row)[4])
 
 void console::pause()
 {
+	// The pause is there so that the result can be read: only a key
+	// pressed after it counts. What is still waiting at the console (the
+	// last Enter of a pasted matrix, say) would end it unseen.
+	HANDLE keys = GetStdHandle(STD_INPUT_HANDLE);
+	DWORD mode;
+	if (GetConsoleMode(keys, &mode))
+		(void)FlushConsoleInputBuffer(keys);
 	(void)std::system("pause");
 }
