@@ -7,9 +7,18 @@
 set(DET4_CONTACT "det4 maintainers <maintainers@users.noreply.c-seed-a44c258a.example>")
 
 if(WIN32)
-	# A Windows user unpacks det4.exe with its README and licence beside it.
+	# A Windows user unpacks det4.exe with a README written for it and the
+	# licence beside it, as texts that Notepad opens and shows right: CR LF
+	# line ends, and the README, in Chinese and English, in UTF-8 with a
+	# byte-order mark, without which Notepad before Windows 10 reads it in
+	# the ANSI code page.
+	set(doc ${PROJECT_BINARY_DIR}/doc)
+	string(ASCII 239 187 191 bom)
+	file(READ packaging/windows/README.txt readme)
+	file(CONFIGURE OUTPUT ${doc}/README.txt CONTENT "${bom}${readme}" @ONLY NEWLINE_STYLE CRLF)
+	configure_file(LICENSE ${doc}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 	install(TARGETS det4 RUNTIME DESTINATION .)
-	install(FILES README.md LICENSE DESTINATION .)
+	install(FILES ${doc}/README.txt ${doc}/LICENSE.txt DESTINATION .)
 else()
 	install(TARGETS det4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -8,7 +8,8 @@
 # render without a warning, and its copyright and changelog, all of these
 # the same as in this architecture's NATIVE_DEB. In every .deb given,
 # lintian must find nothing to report (one run for all: its start is most
-# of its time). The .zip must hold det4.exe, the README and the licence.
+# of its time). The .zip must hold det4.exe, its README and the licence, as
+# texts that Notepad shows right.
 set -eu
 kind=$1
 fail() { echo "$*" >&2; exit 1; }
@@ -54,11 +55,21 @@ lintian)
 	echo "lintian: no error and no warning in $*"
 	;;
 zip)
-	zip=$2
-	files=$(cmake -E tar tf "$zip")
-	echo "$files"
-	for f in det4.exe README.md LICENSE; do
-		printf '%s\n' "$files" | grep -q "/$f\$" || fail "$zip lacks $f"
+	zip=$(realpath "$2")
+	scratch=$(mktemp -d)
+	trap 'rm -rf "$scratch"' EXIT
+	(cd "$scratch" && cmake -E tar xf "$zip")
+	top=$(find "$scratch" -name det4.exe -exec dirname {} \;)
+	[ -n "$top" ] || fail "$zip lacks det4.exe"
+	ls "$top"
+	# Texts that Notepad shows right: every line ends in CR LF, and the
+	# README is UTF-8 with a byte-order mark.
+	for f in README.txt LICENSE.txt; do
+		[ -f "$top/$f" ] || fail "$zip lacks $f"
+		! grep -qv "$(printf '\r')\$" "$top/$f" || fail "$f has a line that does not end in CR LF"
 	done
+	[ "$(head -c 3 "$top/README.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "README.txt has no byte-order mark"
+	iconv -f UTF-8 -t UTF-8 "$top/README.txt" >/dev/null || fail "README.txt is not UTF-8"
+	echo "README.txt and LICENSE.txt: CR LF line ends; README.txt: UTF-8 with a byte-order mark"
 	;;
 esac
