@@ -2,12 +2,12 @@
 #include "console_stdio.hpp"
 #include "locale_name.hpp"
 #include "read_row.hpp"
+#include "stdin_flags.hpp"
 
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -55,11 +55,9 @@ void console::open()
 	struct sigaction ignore = {};
 	ignore.sa_handler = SIG_IGN;
 	(void)sigaction(SIGPIPE, &ignore, nullptr);
-	// A program before us may have left standard input non-blocking (one
-	// that crashed, say); every read would then fail at once instead of
-	// waiting for the rows. Make it wait again, as a shell does.
-	if (int flags = fcntl(STDIN_FILENO, F_GETFL); flags != -1 && (flags & O_NONBLOCK) != 0)
-		(void)fcntl(STDIN_FILENO, F_SETFL, flags & ~O_NONBLOCK);
+	// Where standard input was left non-blocking, every read would fail at
+	// once instead of waiting for the rows.
+	stdin_wait();
 	utf8 = wants_utf8();
 }
 

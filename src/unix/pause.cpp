@@ -11,6 +11,8 @@
 // as it stops any program that needs the terminal.
 
 #include "console.hpp"
+#include "signals.hpp"
+#include "stdin_flags.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -34,32 +36,6 @@ int wake[2] = {-1, -1};
 
 constexpr int job_control[] = {SIGTSTP, SIGCONT};
 
-// Every signal whose default action ends a process, but SIGKILL, which no
-// process can catch, and SIGPIPE, which det4 ignores from its start; and
-// the real-time signals, numbered at run time. The handler of each gives
-// the terminal back before det4 ends by it.
-constexpr int ending[] = {
-	SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
-	SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
-#ifdef SIGSTKFLT
-	SIGSTKFLT,
-#endif
-#ifdef SIGPOLL
-	SIGPOLL,
-#endif
-#ifdef SIGPWR
-	SIGPWR,
-#endif
-#ifdef SIGEMT
-	SIGEMT,
-#endif
-};
-
-#ifndef SIGRTMIN // a system without real-time signals: an empty range
-#define SIGRTMIN 1
-#define SIGRTMAX 0
-#endif
-
 bool open_wake()
 {
 	if (pipe(wake) != 0)
@@ -69,14 +45,6 @@ bool open_wake()
 		(void)fcntl(fd, F_SETFL, O_NONBLOCK);
 	}
 	return true;
-}
-
-void handle(int sig, void (*handler)(int))
-{
-	struct sigaction action = {};
-	action.sa_handler = handler;
-	(void)sigemptyset(&action.sa_mask);
-	(void)sigaction(sig, &action, nullptr);
 }
 
 // Whether det4's process group has the terminal, or the terminal is not
@@ -116,23 +84,16 @@ void give_back()
 	}
 }
 
-// On x86-64 the handlers realign the stack they are entered on: qemu-user
-// as Debian 12 ships it (7.2) enters them 8 bytes off the alignment that
-// the ABI promises, and the C library's SSE code that they call faults.
-#ifdef __x86_64__
-#define HANDLER [[gnu::force_align_arg_pointer]]
-#else
-#define HANDLER
-#endif
-
-extern "C" HANDLER void end_by(int sig)
+// Gives back the terminal, and standard input's flags, before the signal
+// ends det4.
+HANDLER void end_by(int sig)
 {
 	give_back();
-	handle(sig, SIG_DFL);
-	(void)std::raise(sig); // taken as this handler returns
+	stdin_give_back();
+	signals::end_by_default(sig);
 }
 
-extern "C" HANDLER void note(int sig)
+HANDLER void note(int sig)
 {
 	int was = errno;
 	auto byte = static_cast<unsigned char>(sig);
@@ -146,20 +107,16 @@ void each_signal(F f)
 {
 	for (int sig : job_control)
 		f(sig, note);
-	for (int sig : ending)
-		f(sig, end_by);
-	for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < NSIG; ++sig)
-		f(sig, end_by);
+	signals::each_ending([&](int sig) { f(sig, end_by); });
 }
 
 // Whether setting the modes from the background would go through instead
 // of stopping det4: SIGTTOU ignored or blocked.
 bool background_may_set()
 {
-	struct sigaction ttou = {};
 	sigset_t blocked;
 	(void)sigemptyset(&blocked);
-	return (sigaction(SIGTTOU, nullptr, &ttou) == 0 && ttou.sa_handler == SIG_IGN) ||
+	return signals::ignored(SIGTTOU) ||
 	       (sigprocmask(SIG_BLOCK, nullptr, &blocked) == 0 && sigismember(&blocked, SIGTTOU) == 1);
 }
 
@@ -195,12 +152,12 @@ bool act(int sig)
 		// Stop with the terminal given back, so that the shell taking
 		// over shows what is typed to it.
 		give_back();
-		handle(SIGTSTP, SIG_DFL);
+		signals::handle(SIGTSTP, SIG_DFL);
 		(void)std::raise(SIGTSTP);
 		// Continued, or never stopped (an orphaned process group may
 		// not stop): take the terminal again and ask again. The
 		// SIGCONT that continued us then finds the terminal ours.
-		handle(SIGTSTP, note);
+		signals::handle(SIGTSTP, note);
 		return take();
 	}
 	// SIGCONT without a stop of our own: after SIGSTOP, which no process
@@ -253,7 +210,7 @@ void console::pause()
 	struct sigaction old[NSIG] = {};
 	each_signal([&](int sig, void (*handler)(int)) {
 		if (sigaction(sig, nullptr, &old[sig]) == 0 && old[sig].sa_handler != SIG_IGN)
-			handle(sig, handler);
+			signals::handle(sig, handler);
 	});
 
 	raw = saved;
