@@ -207,12 +207,10 @@ std::string convert(std::string_view text, const char *from, const char *to)
 
 env compiled_locale(const char *name)
 {
-	// The locales test compiles them, once per test run, for every test
-	// that needs them.
 	std::filesystem::path folder = DET4_LOCALES;
 	if (!std::filesystem::exists(folder / name))
 		throw std::runtime_error(std::string("no compiled locale ") + name + " in " + folder.string() +
-					 "; run the locales test first (ctest -R '^locales$')");
+					 "; build the tests, which compiles them");
 	return {"LOCPATH=" + folder.string(), std::string("LC_ALL=") + name};
 }
 
@@ -383,17 +381,21 @@ session::session(kind how, const env &settings, const options &how_to_start)
 			throw std::runtime_error("openpty failed");
 		(void)fcntl(master, F_SETFD, FD_CLOEXEC);
 		(void)fcntl(slave, F_SETFD, FD_CLOEXEC);
+		if (how_to_start.nonblocking)
+			(void)fcntl(slave, F_SETFL, O_NONBLOCK);
+		input = slave;
+		input_flags_at_start = input_flags();
 		int s = slave;
-		bool nonblocking = how_to_start.nonblocking;
+		bool controlling = how_to_start.controlling;
 		pid = start(
 			settings,
-			[s, nonblocking] {
-				// A session of its own with the terminal as its controlling
-				// one, so that ^C reaches it as SIGINT.
+			[s, controlling] {
+				// A session of its own, with the terminal as its
+				// controlling one, so that ^C reaches it as SIGINT;
+				// or with none at all.
 				(void)setsid();
-				(void)ioctl(s, TIOCSCTTY, 0);
-				if (nonblocking)
-					(void)fcntl(s, F_SETFL, O_NONBLOCK);
+				if (controlling)
+					(void)ioctl(s, TIOCSCTTY, 0);
 				(void)dup2(s, 0);
 				(void)dup2(s, 1);
 				(void)dup2(s, 2);
@@ -405,11 +407,14 @@ session::session(kind how, const env &settings, const options &how_to_start)
 	int inp[2], outp[2];
 	if (pipe2(inp, O_CLOEXEC) != 0 || pipe2(outp, O_CLOEXEC) != 0)
 		throw std::runtime_error("pipe failed");
+	if (how_to_start.nonblocking)
+		(void)fcntl(inp[0], F_SETFL, O_NONBLOCK);
+	input = inp[0];
+	input_flags_at_start = input_flags();
 	pid = start(settings, [&] {
 		(void)dup2(inp[0], 0);
 		(void)dup2(outp[1], 1);
 	});
-	close(inp[0]);
 	close(outp[1]);
 	to = inp[1];
 	from = outp[0];
@@ -426,6 +431,8 @@ session::~session()
 	close(from);
 	if (slave >= 0)
 		close(slave);
+	if (input >= 0 && input != slave)
+		close(input);
 }
 
 void session::send(std::string_view bytes)
@@ -526,6 +533,11 @@ std::string session::unread() const
 		left.append(buf, static_cast<std::size_t>(k));
 	(void)tcsetattr(slave, TCSANOW, &was);
 	return left;
+}
+
+int session::input_flags() const
+{
+	return fcntl(input, F_GETFL);
 }
 
 bool same_modes(const termios &a, const termios &b)

@@ -35,12 +35,12 @@ std::string ending(int wait_status);
 // Text converted between two encodings by iconv(1); throws if it can't be.
 std::string convert(std::string_view text, const char *from, const char *to);
 
-// Settings for one of the locales that the locales test compiles into a
-// folder of this build (test/locales.sh): zh_CN.GBK, zh_CN.UTF-8, and two
-// whose names give no codeset, zh_CN in UTF-8 and zh_SG in GBK.
+// Settings for one of the locales that the build compiles, with the tests,
+// into a folder of its own (test/locales.sh): zh_CN.GBK, zh_CN.UTF-8, and
+// two whose names give no codeset, zh_CN in UTF-8 and zh_SG in GBK.
 env compiled_locale(const char *name);
 // The settings of a test case: those of the compiled locale it names, if
-// any, else its own. (A locale is compiled only when a case needs it.)
+// any, else its own.
 env case_locale(const env &settings, const char *compiled);
 
 // The determinant, reduced modulo 2^32, of the matrix that four reads of
@@ -69,14 +69,18 @@ class session {
 public:
 	enum class kind { pipes, terminal };
 
-	// How a terminal session starts, beyond the locale.
+	// How a session starts, beyond the locale.
 	struct options {
-		// What runs at the terminal: det4 itself, or a shell that the
-		// test has start det4.
+		// Terminal only: what runs at the terminal, det4 itself or a
+		// shell that the test has start det4.
 		std::vector<std::string> command = program();
-		// The terminal's open file is left non-blocking, as a program
-		// that crashed may leave it.
+		// Standard input's open file is left non-blocking, as a
+		// program that crashed may leave it, or as an event loop hands
+		// its own pipe or terminal over.
 		bool nonblocking = false;
+		// Terminal only: whether it is det4's controlling terminal, or
+		// only a terminal that its standard streams are open on.
+		bool controlling = true;
 	};
 
 	session(kind how, const env &settings);
@@ -99,6 +103,11 @@ public:
 	// its queue that no one has read.
 	termios modes() const;
 	std::string unread() const;
+	// The file status flags (O_NONBLOCK...) of det4's standard input's
+	// open file, which this session shares with det4: now, and as det4
+	// was started.
+	int input_flags() const;
+	int input_flags_at_start = 0;
 
 	std::string output; // everything det4 wrote so far
 
@@ -110,6 +119,7 @@ private:
 	int to = -1;    // det4's standard input
 	int from = -1;  // det4's standard output
 	int slave = -1; // the terminal's own side, kept open to inspect it
+	int input = -1; // det4's standard input's open file, shared with det4
 	std::size_t matched = 0;
 	int status = 0;
 };

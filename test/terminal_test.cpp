@@ -13,9 +13,11 @@
 #include "expected.hpp"
 #include "harness.hpp"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -228,6 +230,89 @@ TEST(TerminalLeftNonBlocking, WaitsForTheRowsAndTheKey)
 	EXPECT_EQ(det4.finish(), "exit 0");
 }
 
+// det4 shares its standard input's open file with whoever started it, an
+// event loop, say, that hands it a non-blocking terminal or pipe. det4 makes
+// its reads wait, and gives the file's status flags back as it found them
+// however it ends: by the key, at the end of its input, or by a signal, at
+// a row or at the pause. Flags that it found blocking it leaves so.
+struct flags_case {
+	const char *name;
+	session::kind kind;
+	bool nonblocking;
+	int rows;    // the rows answered before det4 is ended
+	int sig = 0; // what ends it: a signal, or else the key or the end of input
+};
+
+class InputFlags : public testing::TestWithParam<flags_case> {};
+
+TEST_P(InputFlags, AreGivenBackAsFound)
+{
+	const auto &c = GetParam();
+	const bool terminal = c.kind == session::kind::terminal;
+	session det4{c.kind, {"LC_ALL=C.UTF-8"}, {.nonblocking = c.nonblocking}};
+	const int before = det4.input_flags_at_start;
+	ASSERT_EQ((before & O_NONBLOCK) != 0, c.nonblocking);
+	const std::string rows[] = {"1 2 3 4\n", "5 6 7 8\n", "2 6 4 8\n", "3 1 1 2\n"};
+	for (int r = 0; r < c.rows; ++r) {
+		ASSERT_TRUE(det4.expect(expected::prompt(r + 1))) << det4.output;
+		det4.send(rows[r]);
+	}
+	ASSERT_TRUE(det4.expect(c.rows < 4 ? expected::prompt(c.rows + 1) : expected::press_any_key)) << det4.output;
+	ASSERT_TRUE(det4.waits_for(100ms)) << det4.output;
+	if (c.sig != 0)
+		det4.signal(c.sig);
+	else if (terminal)
+		det4.send("x");
+	else
+		det4.close_input();
+	EXPECT_EQ(det4.finish(), c.sig != 0 ? "signal " + std::to_string(c.sig) : "exit 0");
+	EXPECT_EQ(det4.input_flags(), before);
+}
+
+constexpr auto terminal = session::kind::terminal;
+constexpr auto pipes = session::kind::pipes;
+
+INSTANTIATE_TEST_SUITE_P(Stdin, InputFlags,
+			 testing::Values(flags_case{"TerminalKey", terminal, true, 4},
+					 flags_case{"TerminalInterruptAtThePause", terminal, true, 4, SIGINT},
+					 flags_case{"TerminalTermAtARow", terminal, true, 1, SIGTERM},
+					 flags_case{"TerminalBlockingKey", terminal, false, 4},
+					 flags_case{"PipeEndOfInput", pipes, true, 2},
+					 flags_case{"PipeTermAtARow", pipes, true, 2, SIGTERM},
+					 flags_case{"PipeBlockingEndOfInput", pipes, false, 2}),
+			 by_name);
+
+// A terminal that det4's standard streams are open on, but that is not its
+// controlling one (det4 started without one, by a service with a
+// pseudo-terminal, say): no shell keeps modes for it, and the pause takes
+// it and gives it back, by the key or by a signal.
+struct not_controlling_case {
+	const char *name;
+	int sig = 0; // what ends the pause: a signal, or else the key
+};
+
+class TerminalNotControlling : public testing::TestWithParam<not_controlling_case> {};
+
+TEST_P(TerminalNotControlling, ThePauseGivesTheModesBack)
+{
+	const auto &c = GetParam();
+	session det4{session::kind::terminal, {"LC_ALL=C.UTF-8"}, {.controlling = false}};
+	const termios before = det4.modes();
+	ASSERT_NO_FATAL_FAILURE(answer(det4));
+	ASSERT_TRUE(det4.waits_for(300ms)) << det4.output;
+	EXPECT_EQ(det4.modes().c_lflag & tcflag_t(ECHO | ICANON), 0u);
+	if (c.sig != 0)
+		det4.signal(c.sig);
+	else
+		det4.send("x");
+	EXPECT_EQ(det4.finish(), c.sig != 0 ? "signal " + std::to_string(c.sig) : "exit 0");
+	EXPECT_TRUE(det4.output.ends_with(expected::press_any_key + "\r\n")) << det4.output;
+	EXPECT_TRUE(harness::same_modes(det4.modes(), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalNotControlling,
+			 testing::Values(not_controlling_case{"Key"}, not_controlling_case{"Term", SIGTERM}), by_name);
+
 // det4 started by an interactive shell at a terminal, and answered up to
 // its pause: dash, which keeps no terminal modes of its own and so repairs
 // none that det4 leaves behind, or bash, whose kill sends a stopped job
@@ -238,7 +323,9 @@ protected:
 	const std::vector<std::string> dash = {"/bin/dash", "-i"};
 	const std::vector<std::string> bash = {"/bin/bash", "--norc", "--noprofile", "-i"};
 
-	void start(const std::vector<std::string> &shell)
+	// Starts det4 from `shell`, through `wrapper` where one is given (env
+	// with options, say), and answers it up to its pause.
+	void start(const std::vector<std::string> &shell, const std::string &wrapper = "")
 	{
 		sh.emplace(session::kind::terminal,
 			   harness::env{"LC_ALL=C.UTF-8", "TERM=dumb", "HISTFILE=/dev/null", "PS1=" + prompt},
@@ -246,7 +333,8 @@ protected:
 		ASSERT_TRUE(sh->expect(prompt)) << sh->output;
 		shell_modes = sh->modes();
 		// No core file from the signals that would leave one.
-		sh->send("sh -c 'ulimit -c 0; echo det4 is $$; exec \"$0\"' " + quoted(harness::det4()) + "\n");
+		sh->send("sh -c 'ulimit -c 0; echo det4 is $$; exec " + wrapper + " \"$0\"' " +
+			 quoted(harness::det4()) + "\n");
 		ASSERT_TRUE(sh->expect("\r\ndet4 is ")) << sh->output;
 		det4 = std::stoi(sh->output.substr(sh->output.rfind("det4 is ") + 8));
 		ASSERT_NO_FATAL_FAILURE(answer(*sh));
@@ -288,11 +376,20 @@ protected:
 };
 
 // Ctrl-Z gives the shell back a terminal that echoes, and fg brings the
-// pause back, asking again and waiting for its key.
-TEST_F(Shell, CtrlZAtThePauseThenFg)
+// pause back, asking again and waiting for its key; and so again at a
+// second Ctrl-Z.
+TEST_F(Shell, CtrlZAtThePauseThenFgTwice)
 {
 	ASSERT_NO_FATAL_FAILURE(start(dash));
 	sh->send("\x1a"); // Ctrl-Z
+	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	expect_shell_modes();
+	sh->send("fg\n");
+	ASSERT_TRUE(sh->expect(expected::press_any_key)) << sh->output;
+	ASSERT_TRUE(sh->waits_for(300ms)) << sh->output;
+	EXPECT_EQ(sh->modes().c_lflag & tcflag_t(ECHO | ICANON), 0u);
+	sh->send("\x1a");
 	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
 	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
 	expect_shell_modes();
@@ -334,6 +431,36 @@ TEST_F(Shell, StoppedFromElsewhereThenFg)
 	ASSERT_NO_FATAL_FAILURE(run("stty sane"));
 	ASSERT_NO_FATAL_FAILURE(expect_asked_again_after_fg("\r\n"));
 }
+
+// Sent to the background with SIGTTOU ignored or blocked, det4 could set
+// the terminal's modes from there, under the shell, which has the terminal
+// and keeps its own modes: instead the pause gives up, and det4 ends with
+// status 0, the shell's modes as they are.
+struct background_case {
+	const char *name;
+	const char *wrapper; // how det4 is started
+};
+
+class BackgroundMaySetModes : public Shell, public testing::WithParamInterface<background_case> {};
+
+TEST_P(BackgroundMaySetModes, ThePauseGivesUp)
+{
+	ASSERT_NO_FATAL_FAILURE(start(dash, GetParam().wrapper));
+	sh->send("\x1a");
+	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	const auto stopped = sh->output.size();
+	ASSERT_NO_FATAL_FAILURE(run("bg"));
+	ASSERT_NO_FATAL_FAILURE(run("wait; echo status=$?")); // dash tells of the Done before its prompt
+	EXPECT_NE(sh->output.find("\r\nstatus=0\r\n", stopped), std::string::npos) << sh->output;
+	expect_shell_modes();
+	EXPECT_EQ(sh->output.find(expected::press_any_key, stopped), std::string::npos) << sh->output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dash, BackgroundMaySetModes,
+			 testing::Values(background_case{"TtouIgnored", "env --ignore-signal=TTOU"},
+					 background_case{"TtouBlocked", "env --block-signal=TTOU"}),
+			 by_name);
 
 // Killed while stopped at the pause, det4 ends at once: bash's kill sends
 // the signal and then SIGCONT, and det4 acts on the signal before it would
@@ -437,13 +564,16 @@ INSTANTIATE_TEST_SUITE_P(Ignored, TerminalSignalIgnored,
 // interrupts the call; a shim loaded into det4 stands in for the wait. The
 // signal still counts: one that ends det4 ends it, the terminal's modes put
 // back, and after any other the pause takes place as ever. So does one that
-// comes as the pause puts the modes back.
+// comes as the pause puts the modes back. Where taking the terminal fails
+// outright, the pause gives up: det4 ends with status 0, the terminal as it
+// was.
 struct interrupted_case {
 	const char *name;
-	int sig;
+	int sig;          // the signal that comes, or 0
 	const char *call; // the tcsetattr it comes at
 	bool waits;       // whether the pause still waits for its key
 	const char *ending;
+	int error = 0; // an error, other than EINTR, that the call fails with
 };
 
 // The shim's path as LD_PRELOAD can take it: the loader splits the list at
@@ -480,6 +610,7 @@ harness::env shimmed(const interrupted_case &c)
 	return {"LC_ALL=C.UTF-8",
 		"LD_PRELOAD=" + preloadable(DET4_EINTR_SHIM),
 		"DET4_SHIM_SIGNAL=" + std::to_string(c.sig),
+		"DET4_SHIM_ERRNO=" + std::to_string(c.error),
 		std::string("DET4_SHIM_CALL=") + c.call,
 		"DET4_SHIM_FIRED=" + fired(c.name),
 		std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"};
@@ -508,7 +639,8 @@ TEST_P(TerminalInterrupted, AroundThePause)
 INSTANTIATE_TEST_SUITE_P(Shim, TerminalInterrupted,
 			 testing::Values(interrupted_case{"InterruptTaking", SIGINT, "TCSAFLUSH", false, "signal 2"},
 					 interrupted_case{"ContinueTaking", SIGCONT, "TCSAFLUSH", true, "exit 0"},
-					 interrupted_case{"InterruptPuttingBack", SIGINT, "TCSANOW", true, "signal 2"}),
+					 interrupted_case{"InterruptPuttingBack", SIGINT, "TCSANOW", true, "signal 2"},
+					 interrupted_case{"FailsTaking", 0, "TCSAFLUSH", false, "exit 0", EIO}),
 			 by_name);
 
 } // namespace

@@ -59,15 +59,19 @@ TEST_P(WindowsConsole, ShowsTheChineseTextsAndWaitsAtThePause)
 	EXPECT_EQ(det4.finish(), "exit 0");
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePage, WindowsConsole,
-			 testing::Values(console_case{"Cp936", {}, "请按任意键继续", "zh_CN.UTF-8"},
-					 console_case{"Cp437", {"LC_ALL=C.UTF-8"}, "Press any key to continue"},
-					 console_case{"Cp936PastedWithOneEnterMore", {}, "请按任意键继续",
-						      "zh_CN.UTF-8", "\r"},
-					 console_case{"Cp437TypedAheadThenEnter", {"LC_ALL=C.UTF-8"},
-						      "Press any key to continue", nullptr, "typed ahead\r", "\r"},
-					 console_case{"Cp936TypedAheadWithoutEnterThenSpace", {}, "请按任意键继续",
-						      "zh_CN.UTF-8", "1 2", " "}),
-			 by_name);
+INSTANTIATE_TEST_SUITE_P(
+	CodePage, WindowsConsole,
+	testing::Values(
+		console_case{"Cp936", {}, "请按任意键继续", "zh_CN.UTF-8"},
+		console_case{"Cp437", {"LC_ALL=C.UTF-8"}, "Press any key to continue"},
+		console_case{"Cp936PastedWithOneEnterMore", {}, "请按任意键继续", "zh_CN.UTF-8", "\r"},
+		console_case{"Cp437TypedAheadThenEnter",
+			     {"LC_ALL=C.UTF-8"},
+			     "Press any key to continue",
+			     nullptr,
+			     "typed ahead\r",
+			     "\r"},
+		console_case{"Cp936TypedAheadWithoutEnterThenSpace", {}, "请按任意键继续", "zh_CN.UTF-8", "1 2", " "}),
+	by_name);
 
 } // namespace
