@@ -64,7 +64,7 @@ deb)
 		name=${page#"$root"/}
 		[ -f "$page" ] || fail "$deb lacks $name"
 		if ! lint=$(mandoc -T lint -W warning "$page" 2>&1) || [ -n "$lint" ]; then
-			fail "mandoc: $lint"
+			fail "$lint"
 		fi
 		# What whatis and apropos show: lexgrog reads it off the page for
 		# mandb.
@@ -94,8 +94,9 @@ deb)
 	# The README's command for the Chinese page, which works in any locale,
 	# with no Chinese one installed.
 	render "$chinese" C.UTF-8 80
-	LC_ALL=C MANPATH=$root/usr/share/man MANWIDTH=80 sh -c 'LC_ALL=C.UTF-8 man -L zh_CN det4' 2>&1 |
-		cmp -s - "$scratch/out" || fail "LC_ALL=C.UTF-8 man -L zh_CN det4 shows another page than $chinese"
+	LC_ALL=C MANPATH=$root/usr/share/man MANWIDTH=80 sh -c 'LC_ALL=C.UTF-8 man -L zh_CN det4' >"$scratch/readme" 2>&1 || true
+	cmp -s "$scratch/readme" "$scratch/out" ||
+		fail "LC_ALL=C.UTF-8 man -L zh_CN det4 shows another page than $chinese: $(head -n 4 "$scratch/readme")"
 	echo "LC_ALL=C.UTF-8 man -L zh_CN det4, in the C locale: the Chinese page"
 	;;
 lintian)
