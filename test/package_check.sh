@@ -63,6 +63,8 @@ deb)
 	for page in "$english" "$chinese"; do
 		name=${page#"$root"/}
 		[ -f "$page" ] || fail "$deb lacks $name"
+		# One page a run: mandoc 1.14.6 reads a second .gz of a run without
+		# decompressing it.
 		if ! lint=$(mandoc -T lint -W warning "$page" 2>&1) || [ -n "$lint" ]; then
 			fail "$lint"
 		fi
