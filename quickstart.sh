@@ -32,7 +32,7 @@ packages() { # PURPOSE
 		;;
 	windows) echo g++-mingw-w64-i686 wine wine64 ;;
 	machine) echo qemu-system-x86 ;;
-	packages) echo lintian man-db git ;;
+	packages) echo lintian man-db mandoc git ;;
 	fuzzing) echo clang libclang-rt-14-dev ;;
 	benchmark) echo valgrind hyperfine time python3-numpy python3-sympy ;;
 	esac

@@ -1,16 +1,18 @@
 # The packages: the .deb of this machine's det4 and of each other
 # architecture's, and the Windows .zip, made by cpack from the builds that
-# the suites above ran against, must hold what they should and pass
-# lintian; and a second build of each, from a clone of this commit, in
-# another folder and at another time, must give the same bytes.
+# the suites above ran against, must hold what those builds install, with
+# manual pages that read the same to everyone, and pass lintian; and a
+# second build of each, from a clone of this commit, in another folder and
+# at another time, must give the same bytes.
 
 find_program(DPKG_DEB dpkg-deb)
 find_program(LINTIAN lintian)
 find_program(MAN man)
+find_program(MANDOC mandoc)
 find_package(Git QUIET)
-det4_not_found(missing DPKG_DEB LINTIAN MAN GIT_EXECUTABLE DET4_ARCH)
+det4_not_found(missing DPKG_DEB LINTIAN MAN MANDOC GIT_EXECUTABLE DET4_ARCH)
 if(missing)
-	det4_skip_suite(package.skipped "not found: ${missing}. Install dpkg, lintian, man-db and git, on amd64, arm64, armhf or i386")
+	det4_skip_suite(package.skipped "not found: ${missing}. Install dpkg, lintian, man-db, mandoc and git, on amd64, arm64, armhf or i386")
 	return()
 endif()
 
@@ -18,10 +20,12 @@ endif()
 # cross.cmake made, and the Windows program's.
 set(configs ${PROJECT_BINARY_DIR}/CPackConfig.cmake)
 set(arches ${DET4_ARCH})
+set(${DET4_ARCH}_build ${PROJECT_BINARY_DIR})
 set(workflows package)
 foreach(arch IN LISTS DET4_ARCHES)
 	if(TARGET det4_${arch})
-		list(APPEND configs ${PROJECT_BINARY_DIR}/linux-${arch}/CPackConfig.cmake)
+		set(${arch}_build ${PROJECT_BINARY_DIR}/linux-${arch})
+		list(APPEND configs ${${arch}_build}/CPackConfig.cmake)
 		list(APPEND arches ${arch})
 	endif()
 endforeach()
@@ -45,8 +49,8 @@ foreach(arch IN LISTS arches)
 	set(deb ${packages}/${PROJECT_NAME}_${PROJECT_VERSION}_${arch}.deb)
 	list(APPEND debs ${deb})
 	add_test(NAME package.deb.${arch}
-		COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/package_check.sh deb
-			${deb} ${native_deb} ${CMAKE_CURRENT_BINARY_DIR}/package-${arch} ${run})
+		COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/package_check.sh deb ${deb} ${${arch}_build}
+			${native_deb} ${locales} ${CMAKE_CURRENT_BINARY_DIR}/package-${arch} ${run})
 	set_tests_properties(package.deb.${arch} PROPERTIES FIXTURES_REQUIRED packages)
 endforeach()
 add_test(NAME package.lintian COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/package_check.sh lintian ${debs})
