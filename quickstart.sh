@@ -22,7 +22,7 @@ others=$(for other in amd64 arm64 armhf i386; do [ "$other" = "$arch" ] || echo 
 # The packages of each purpose, for this machine's architecture.
 packages() { # PURPOSE
 	case $1 in
-	build) echo cmake g++ make ;;
+	build) echo cmake g++ make git ;;
 	tests) echo libgtest-dev locales ;;
 	architectures)
 		printf qemu-user

@@ -83,6 +83,8 @@ file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT "\
 # cpack takes the archives' time stamps from SOURCE_DATE_EPOCH.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT \"${DET4_SOURCE_DATE_EPOCH}\" STREQUAL \"\")
 	set(ENV{SOURCE_DATE_EPOCH} ${DET4_SOURCE_DATE_EPOCH})
+elseif(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+	message(WARNING \"This package carries the time of this build, not the commit's, and differs from any other build's: ${DET4_NO_SOURCE_DATE_EPOCH}.\")
 endif()
 if(CPACK_GENERATOR STREQUAL DEB)
 	set(DET4_PROGRAM \"$<TARGET_FILE:det4>\")
@@ -95,6 +97,16 @@ include(CPack)
 # build's own, and each other one cross-built with its preset, into this
 # build's folder beside its own.
 set(DET4_DEB_ARCHES "" CACHE STRING "Debian architectures to make a .deb for, besides this build's own")
+
+# The builds made for their packages (the package preset, and det4.exe) say
+# at once where they will not be reproducible; cpack says so again.
+if(DET4_NO_SOURCE_DATE_EPOCH AND (WIN32 OR DET4_DEB_ARCHES))
+	set(made "The packages")
+	if(WIN32)
+		set(made "det4.exe and its .zip")
+	endif()
+	message(WARNING "${made} will carry the time of this build, not the commit's, and differ from any other build's: ${DET4_NO_SOURCE_DATE_EPOCH}.")
+endif()
 if(DET4_DEB_ARCHES AND NOT WIN32)
 	foreach(arch IN LISTS DET4_DEB_ARCHES)
 		if(arch STREQUAL DET4_ARCH)

@@ -3,6 +3,8 @@
 # SOURCE_DATE_EPOCH where that is set (the reproducible-builds convention),
 # else the time of the commit being built; a tree without its history and
 # without SOURCE_DATE_EPOCH records the time of the build.
+# DET4_NO_SOURCE_DATE_EPOCH: where there is no such time stamp, why, and what
+# would give one.
 # DET4_GIT_CHECKOUT: whether the source is a git checkout of det4's own.
 
 set(DET4_GIT_CHECKOUT OFF)
@@ -27,13 +29,19 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
 	set(DET4_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 	return()
 endif()
+if(NOT GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+	set(DET4_NO_SOURCE_DATE_EPOCH "git is not installed to read the commit's time. Install git (./quickstart.sh install build) or set SOURCE_DATE_EPOCH")
+	return()
+endif()
 if(NOT DET4_GIT_CHECKOUT)
+	set(DET4_NO_SOURCE_DATE_EPOCH "this tree has no git history of det4's to read a commit's time from. Build a clone of det4 or set SOURCE_DATE_EPOCH")
 	return()
 endif()
 execute_process(COMMAND ${git} log -1 --format=%ct
 	OUTPUT_VARIABLE DET4_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(DET4_SOURCE_DATE_EPOCH STREQUAL "")
 	unset(DET4_SOURCE_DATE_EPOCH)
+	set(DET4_NO_SOURCE_DATE_EPOCH "git cannot read the time of this tree's commit. Set SOURCE_DATE_EPOCH")
 	return()
 endif()
 # A later commit or checkout configures again, for its own time stamp.

@@ -4,7 +4,7 @@
 // whose result is not the determinant, modulo 2^32, of what the reads filled.
 
 #include "expected.hpp"
-#include "harness.hpp"
+#include "reference.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	(void)std::fflush(stdout);
 
 	std::string_view input(reinterpret_cast<const char *>(data), size);
-	std::string want = expected::transcript(harness::reference(input));
+	std::string want = expected::transcript(reference::determinant(input));
 	std::string got = take(out);
 	if (got != want) {
 		std::fprintf(stderr, "det4 wrote:\n%s\nbut should have written:\n%s\n", got.c_str(), want.c_str());

@@ -9,6 +9,7 @@
 #include "cases.hpp"
 #include "expected.hpp"
 #include "harness.hpp"
+#include "reference.hpp"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -93,7 +94,7 @@ class Differential : public testing::TestWithParam<input_case> {};
 TEST_P(Differential, EveryBuildWritesTheSameTranscript)
 {
 	const std::string &in = GetParam().text;
-	const std::string want = harness::convert(expected::transcript(harness::reference(in)), "UTF-8", "GBK");
+	const std::string want = harness::convert(expected::transcript(reference::determinant(in)), "UTF-8", "GBK");
 	std::string first_build, first;
 	for (const std::string &build : harness::builds()) {
 		// The C locale and a pipe: GBK from every build.

@@ -43,13 +43,6 @@ env compiled_locale(const char *name);
 // any, else its own.
 env case_locale(const env &settings, const char *compiled);
 
-// The determinant, reduced modulo 2^32, of the matrix that four reads of
-// "%d %d %d %d" fill from `in`, as msvcrt.dll reads them: each number
-// taken modulo 2^32, entries not filled 0. Both the reading and the
-// arithmetic (the 24-term Leibniz sum) are independent of det4's.
-// `filled`, where given, gets the count of entries the reads filled.
-long long reference(std::string_view in, int *filled = nullptr);
-
 // With input::file, `in` names the file that is standard input.
 enum class input { pipe, file, closed, directory };
 enum class output { pipe, closed, dev_full, no_reader };

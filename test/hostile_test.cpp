@@ -7,6 +7,7 @@
 #include "cases.hpp"
 #include "expected.hpp"
 #include "harness.hpp"
+#include "reference.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,7 @@ void expect_transcript(std::string_view input)
 {
 	auto got = harness::run(input, utf8);
 	EXPECT_EQ(got.ended, "exit 0");
-	EXPECT_EQ(got.out, expected::transcript(harness::reference(input)));
+	EXPECT_EQ(got.out, expected::transcript(reference::determinant(input)));
 }
 
 // Input ends after the first k numbers of a matrix, at any k.
@@ -51,7 +52,7 @@ class Bytes : public testing::TestWithParam<bytes_case> {};
 TEST_P(Bytes, AreReadAsMsvcrtReadsThem)
 {
 	if (GetParam().det) {
-		ASSERT_EQ(harness::reference(GetParam().input), *GetParam().det);
+		ASSERT_EQ(reference::determinant(GetParam().input), *GetParam().det);
 	}
 	expect_transcript(GetParam().input);
 }
@@ -95,7 +96,7 @@ TEST_P(RandomBytes, AreReadAsMsvcrtReadsThem)
 			c = static_cast<char>(gen());
 	}
 	int filled = 0;
-	(void)harness::reference(input, &filled);
+	(void)reference::determinant(input, &filled);
 	ASSERT_GE(filled, 8) << "the input should hold numbers";
 	expect_transcript(input);
 }

@@ -3,7 +3,8 @@
 # the suites above ran against, must hold what those builds install, with
 # manual pages that read the same to everyone, and pass lintian; and a
 # second build of each, from a clone of this commit, in another folder and
-# at another time, must give the same bytes.
+# at another time, must give the same bytes. Where there is no commit, the
+# package build must say that it records the time of the build.
 
 find_program(DPKG_DEB dpkg-deb)
 find_program(LINTIAN lintian)
@@ -67,6 +68,11 @@ if(NOT DET4_GIT_CHECKOUT)
 		"no git history of det4's here, to build its commit again: test a clone of det4")
 	return()
 endif()
+# Where no time stamp can be had, the package build says so.
+add_test(NAME package.unstamped
+	COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/unstamped.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND} ${DET4_ARCH}
+		${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/unstamped)
+
 # The second build sees SOURCE_DATE_EPOCH as this one did.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
 	set(epoch SOURCE_DATE_EPOCH=set:$ENV{SOURCE_DATE_EPOCH})
