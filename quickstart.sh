@@ -10,7 +10,7 @@
 # Both can be run again: they install only what is missing, and say so
 # where nothing is. What is fetched goes into the cache of the user who
 # runs this, where that user's tests look for it. `packages` prints the
-# install line of each purpose, for installing by hand; `install` installs
+# install line of each purpose, to paste as root; `install` installs
 # what the purposes named need (fuzzing, benchmark...).
 set -eu
 cd "$(dirname "$0")"
@@ -112,8 +112,9 @@ test)
 	exec cmake --workflow --preset test
 	;;
 packages)
+	# Lines to paste as they stand, each purpose in a comment.
 	for purpose in build tests architectures windows machine packages fuzzing benchmark; do
-		printf '%-15s apt-get install -y --no-install-recommends %s\n' "$purpose:" "$(packages $purpose)"
+		printf '%-86s   # %s\n' "apt-get install -y --no-install-recommends $(packages $purpose)" "$purpose"
 	done
 	;;
 install)

@@ -1,10 +1,13 @@
 #!/bin/sh
 # Usage: scripts_check.sh cache-folder SCRATCH
+#        scripts_check.sh install-lines
 # Checks the scripts that set up the tests, as a contributor runs them.
 # cache-folder: with XDG_CACHE_HOME unset, set, empty or relative (the last
 # two count as unset), cache-folder.sh names the folder that the XDG rule
 # gives, and fetch-gtest.sh finds there what it fetched before, instead of
-# fetching it again somewhere else.
+# fetching it again somewhere else. install-lines: quickstart.sh's install
+# lines on this machine are the block of HACKING.md's "Installing by hand",
+# which shows them on amd64.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "$*" >&2; exit 1; }
@@ -39,5 +42,18 @@ cache-folder)
 	done
 	rm -rf "$scratch"
 	;;
-*) fail "usage: scripts_check.sh cache-folder SCRATCH" ;;
+install-lines)
+	hacking=$(awk '/^## Installing by hand/ { f = 1 } f && /^```/ { n++; next } f && n == 1' "$here/../HACKING.md")
+	printed=$(sh "$here/../quickstart.sh" packages)
+	if [ "$printed" != "$hacking" ]; then
+		shown=$(mktemp)
+		printf '%s\n' "$hacking" >"$shown"
+		printf '%s\n' "$printed" | diff -u "$shown" - >&2 || true
+		rm -f "$shown"
+		fail "quickstart.sh packages does not print HACKING.md's block (- HACKING.md, + printed)"
+	fi
+	printf '%s\n' "$printed"
+	echo "quickstart.sh packages prints HACKING.md's block"
+	;;
+*) fail "usage: scripts_check.sh cache-folder SCRATCH | install-lines" ;;
 esac
