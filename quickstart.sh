@@ -11,9 +11,17 @@
 # where nothing is. What is fetched goes into the cache of the user who
 # runs this, where that user's tests look for it. `packages` prints the
 # install line of each purpose, to paste as root; `install` installs
-# what the purposes named need (fuzzing, benchmark...).
+# what the purposes named need (fuzzing, benchmark...). The builds run
+# CMAKE_BUILD_PARALLEL_LEVEL jobs at a time and the tests
+# CTEST_PARALLEL_LEVEL, where these are set, and otherwise as many as this
+# machine's processors and three times as many.
 set -eu
 cd "$(dirname "$0")"
+
+# A build job for each processor, and three tests to a processor (most of
+# them wait on a terminal or a child), unless these say otherwise.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$((3 * $(nproc)))}"
 
 arch=$(dpkg --print-architecture)
 # The other Debian architectures that det4 is built and tested for.
