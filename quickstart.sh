@@ -8,7 +8,8 @@
 # every test needs, fetches what they need beside, and runs every test,
 # configured first with the options given (-DDET4_REQUIRE_SUITES=ON, say).
 # Both can be run again: they install only what is missing, and say so
-# where nothing is. What is fetched goes into the cache of the user who
+# where nothing is. Where apt is busy, they wait for it, and say so. What
+# is fetched goes into the cache of the user who
 # runs this, where that user's tests look for it. `packages` prints the
 # install line of each purpose, to paste as root; `install` installs
 # what the purposes named need (fuzzing, benchmark...). The builds run
@@ -63,22 +64,48 @@ as_root() {
 	fi
 }
 
-# Installs those of the packages named that are missing, reading nothing
-# from standard input, which the program started after belongs to.
-install() { # PACKAGE...
-	missing=
-	for package; do
-		dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
-			missing="$missing $package"
+# apt-get as root, reading nothing from standard input, which the program
+# started after belongs to. Where another apt holds apt's or dpkg's locks
+# (Debian's daily updates, just after boot, or apt in another terminal),
+# it waits until they are free, saying so: apt-get waits for none of them
+# by itself, and for dpkg's only with DPkg::Lock::Timeout, silently.
+apt_get() { # ARG...
+	busy=
+	# apt's own messages come out after it, its errors kept to tell a
+	# busy lock from a failure.
+	while ! errors=$(as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" </dev/null 2>&1 >&3); do
+		lock=$(printf '%s\n' "$errors" | sed -n 's/^E: \(Could not get lock .*\)/\1/p' | head -1)
+		if [ -z "$lock" ]; then
+			printf '%s\n' "$errors" >&2
+			return 1
+		fi
+		if [ "$lock" != "$busy" ]; then
+			echo "quickstart: apt is busy, waiting for it: $lock"
+			busy=$lock
+		fi
+		sleep 3
+	done 3>&1
+	[ -z "$errors" ] || printf '%s\n' "$errors" >&2
+}
+
+# Installs the packages of the purposes named that are missing.
+install() { # PURPOSE...
+	count=0 missing=
+	for purpose; do
+		for package in $(packages "$purpose"); do
+			count=$((count + 1))
+			dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+				missing="$missing $package"
+		done
 	done
 	if [ -z "$missing" ]; then
-		echo "quickstart: nothing to install; $# packages are installed already"
+		echo "quickstart: nothing to install; $count packages are installed already"
 		return
 	fi
 	echo "quickstart: installing$missing"
-	as_root apt-get update -qq </dev/null
-	as_root env DEBIAN_FRONTEND=noninteractive \
-		apt-get install -y -qq --no-install-recommends $missing </dev/null
+	apt_get update -qq
+	# shellcheck disable=SC2086 # a word for each package
+	apt_get install -y -qq --no-install-recommends $missing
 }
 
 # Whether this kernel runs 32-bit x86 code, which wine's WoW64 mode needs.
@@ -92,25 +119,25 @@ runs_32_bit_code() {
 
 case ${1:-} in
 run)
-	install $(packages build)
+	install build
 	echo "quickstart: building det4 in build/release"
 	cmake --workflow --preset release >/dev/null
 	exec build/release/det4
 	;;
 test)
 	shift
-	need="$(packages build) $(packages tests) $(packages architectures) $(packages packages)"
 	if windows; then
-		need="$need $(packages windows)"
+		install build tests architectures packages windows
+	else
+		install build tests architectures packages
 	fi
-	install $need
 	# shellcheck disable=SC2086 # a word for each architecture
 	test/fetch-gtest.sh $others
 	if windows; then
 		test/fetch-wine-i386.sh
 		if ! runs_32_bit_code; then
 			echo "quickstart: this kernel runs no 32-bit code: the Windows suite runs in an emulated machine"
-			install $(packages machine)
+			install machine
 			test/vm/prepare.sh
 		fi
 	fi
@@ -127,12 +154,10 @@ packages)
 	;;
 install)
 	shift
-	need=
 	for purpose; do
 		[ -n "$(packages "$purpose")" ] || { echo "quickstart: no purpose $purpose" >&2; exit 2; }
-		need="$need $(packages "$purpose")"
 	done
-	install $need
+	install "$@"
 	;;
 *)
 	sed -n 's/^# Usage: /usage: /p; s/^#        /       /p' "$0" >&2
