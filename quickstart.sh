@@ -6,16 +6,17 @@
 # On Debian 12, as root or as a user with sudo. `run` installs what building
 # det4 needs, builds it and starts it at the terminal; `test` installs what
 # every test needs, fetches what they need beside, and runs every test,
-# configured first with the options given (-DDET4_REQUIRE_SUITES=ON, say).
-# Both can be run again: they install only what is missing, and say so
-# where nothing is. Where apt is busy, they wait for it, and say so. What
-# is fetched goes into the cache of the user who
-# runs this, where that user's tests look for it. `packages` prints the
-# install line of each purpose, to paste as root; `install` installs
-# what the purposes named need (fuzzing, benchmark...). The builds run
-# CMAKE_BUILD_PARALLEL_LEVEL jobs at a time and the tests
-# CTEST_PARALLEL_LEVEL, where these are set, and otherwise as many as this
-# machine's processors and three times as many.
+# configured with the options given (-DDET4_REQUIRE_SUITES=ON, say). Both
+# can be run again: they install only what is missing, and say so where
+# nothing is. Where apt is busy, they wait for it, and say so. What is
+# fetched goes into the cache of the user who runs this, where that user's
+# tests look for it. Under sudo, in a folder that belongs to the user who
+# ran sudo, everything but apt runs as that user, so that the build and the
+# cache stay theirs. `packages` prints the install line of each purpose, to
+# paste as root; `install` installs what the purposes named need (fuzzing,
+# benchmark...). The builds run CMAKE_BUILD_PARALLEL_LEVEL jobs at a time
+# and the tests CTEST_PARALLEL_LEVEL, where these are set, and otherwise as
+# many as this machine's processors and three times as many.
 set -eu
 cd "$(dirname "$0")"
 
@@ -51,6 +52,43 @@ packages() { # PURPOSE
 # with wine64, in its WoW64 mode, on amd64.
 windows() {
 	[ "$arch" = amd64 ]
+}
+
+# Under sudo, by the user whose folder this is, everything but apt runs as
+# that user, with their home, so that the build folders and the cache stay
+# theirs, and a run without sudo later can use them.
+user=
+if [ "$(id -u)" = 0 ] && [ "${SUDO_UID:-0}" != 0 ] && [ "$(stat -c %u .)" = "$SUDO_UID" ]; then
+	user=$(getent passwd "$SUDO_UID" | cut -d: -f1)
+	home=$(getent passwd "$SUDO_UID" | cut -d: -f6)
+fi
+as_user() { # [exec] COMMAND...: exec replaces this script with the command
+	replace=
+	if [ "$1" = exec ]; then
+		replace='exec'
+		shift
+	fi
+	if [ -n "$user" ]; then
+		set -- setpriv --reuid="$SUDO_UID" --regid="$SUDO_GID" --init-groups \
+			env HOME="$home" USER="$user" LOGNAME="$user" "$@"
+	fi
+	$replace "$@"
+}
+
+# Stops, saying what to do, where build/ or the build folder FOLDER in it
+# holds files of another user's, which the build cannot write: root's,
+# say, from a run under sudo by hand or by an earlier quickstart.sh.
+check_owner() { # FOLDER
+	builder=$(as_user id -un)
+	[ "$builder" != root ] && [ -e build ] || return 0
+	foreign=$(find build -maxdepth 0 ! -user "$builder")
+	if [ -z "$foreign" ] && [ -e "$1" ]; then
+		foreign=$(find "$1" ! -user "$builder" -print -quit)
+	fi
+	if [ -n "$foreign" ]; then
+		echo "quickstart: $builder cannot build in $1: $foreign is $(stat -c %U "$foreign")'s (from a run under sudo?); make build/ yours with 'sudo chown -R $builder: build' and run this again" >&2
+		exit 1
+	fi
 }
 
 as_root() {
@@ -120,9 +158,10 @@ runs_32_bit_code() {
 case ${1:-} in
 run)
 	install build
+	check_owner build/release
 	echo "quickstart: building det4 in build/release"
-	cmake --workflow --preset release >/dev/null
-	exec build/release/det4
+	as_user cmake --workflow --preset release >/dev/null
+	as_user exec build/release/det4
 	;;
 test)
 	shift
@@ -132,19 +171,20 @@ test)
 		install build tests architectures packages
 	fi
 	# shellcheck disable=SC2086 # a word for each architecture
-	test/fetch-gtest.sh $others
+	as_user test/fetch-gtest.sh $others
 	if windows; then
-		test/fetch-wine-i386.sh
+		as_user test/fetch-wine-i386.sh
 		if ! runs_32_bit_code; then
 			echo "quickstart: this kernel runs no 32-bit code: the Windows suite runs in an emulated machine"
 			install machine
-			test/vm/prepare.sh
+			as_user test/vm/prepare.sh
 		fi
 	fi
+	check_owner build/test
 	if [ $# -gt 0 ]; then
-		cmake --preset test "$@" >/dev/null
+		as_user cmake --preset test "$@" >/dev/null
 	fi
-	exec cmake --workflow --preset test
+	as_user exec cmake --workflow --preset test
 	;;
 packages)
 	# Lines to paste as they stand, each purpose in a comment.
