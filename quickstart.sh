@@ -6,17 +6,17 @@
 # On Debian 12, as root or as a user with sudo. `run` installs what building
 # det4 needs, builds it and starts it at the terminal; `test` installs what
 # every test needs, fetches what they need beside, and runs every test,
-# configured with the options given (-DDET4_REQUIRE_SUITES=ON, say). Both
-# can be run again: they install only what is missing, and say so where
-# nothing is. Where apt is busy, they wait for it, and say so. What is
-# fetched goes into the cache of the user who runs this, where that user's
-# tests look for it. Under sudo, in a folder that belongs to the user who
-# ran sudo, everything but apt runs as that user, so that the build and the
-# cache stay theirs. `packages` prints the install line of each purpose, to
-# paste as root; `install` installs what the purposes named need (fuzzing,
-# benchmark...). The builds run CMAKE_BUILD_PARALLEL_LEVEL jobs at a time
-# and the tests CTEST_PARALLEL_LEVEL, where these are set, and otherwise as
-# many as this machine's processors and three times as many.
+# configured with the options given (-DDET4_REQUIRE_SUITES=ON, say) for this
+# run alone. Both can be run again: they install only what is missing, and
+# say so where nothing is. Where apt is busy, they wait for it, and say so.
+# What is fetched goes into the cache of the user who runs this, where that
+# user's tests look for it. Under sudo, in a folder that belongs to the user
+# who ran sudo, everything but apt runs as that user, so that the build and
+# the cache stay theirs. `packages` prints the install line of each purpose,
+# to paste as root; `install` installs what the purposes named need
+# (fuzzing, benchmark...). The builds run CMAKE_BUILD_PARALLEL_LEVEL jobs at
+# a time and the tests CTEST_PARALLEL_LEVEL, where these are set, and
+# otherwise as many as this machine's processors and three times as many.
 set -eu
 cd "$(dirname "$0")"
 
@@ -181,9 +181,21 @@ test)
 		fi
 	fi
 	check_owner build/test
+	# The options given apply to this run alone. The build folder keeps the
+	# last run's; where these differ, the configure starts afresh, so that
+	# none of the earlier ones stays in its cache.
+	record=build/test/quickstart-options
+	given=$(printf '%s\n' "$@")
+	if [ -f build/test/CMakeCache.txt ] && { [ ! -f "$record" ] || [ "$(cat "$record")" != "$given" ]; }; then
+		echo "quickstart: the options are not the last run's: configuring build/test afresh"
+		set -- --fresh "$@"
+	fi
 	if [ $# -gt 0 ]; then
+		rm -f "$record"
 		as_user cmake --preset test "$@" >/dev/null
 	fi
+	as_user mkdir -p build/test
+	printf '%s\n' "$given" | as_user tee "$record" >/dev/null
 	as_user exec cmake --workflow --preset test
 	;;
 packages)
