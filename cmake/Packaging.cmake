@@ -117,7 +117,7 @@ if(DET4_DEB_ARCHES AND NOT WIN32)
 			continue()
 		endif()
 		set(deb ${PROJECT_NAME}_${PROJECT_VERSION}_${arch}.deb)
-		det4_preset_build(det4_deb_${arch} linux-${arch} ${PROJECT_BINARY_DIR}/linux-${arch} BUILD
+		det4_preset_build(det4_deb_${arch} linux-${arch} ${PROJECT_BINARY_DIR}/linux-${arch} THEN
 			COMMAND ${CMAKE_CPACK_COMMAND} --config <BINARY_DIR>/CPackConfig.cmake -B <BINARY_DIR>/deb
 			COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/deb/${deb} ${PROJECT_BINARY_DIR}/${deb})
 	endforeach()

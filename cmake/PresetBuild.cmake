@@ -1,18 +1,31 @@
-# det4_preset_build(TARGET PRESET BINARY_DIR [CONFIGURE ARG...] [BUILD ARG...]):
+# det4_preset_build(TARGET PRESET BINARY_DIR [CONFIGURE ARG...] [TARGETS NAME...] [THEN COMMAND...]):
 # builds this project once more, in BINARY_DIR, as the configure preset
 # PRESET configures it (another architecture's toolchain, say), so that its
 # settings live in the presets alone. The CONFIGURE ARGs go on the configure
-# command (-DBUILD_TESTING=ON), the BUILD ARGs on the build command: a
-# --target, or further COMMANDs to run after it.
+# command (-DBUILD_TESTING=ON); TARGETS names the targets to build (all by
+# default); THEN gives further commands to run after the build, each
+# starting with COMMAND.
 include(ExternalProject)
 
 function(det4_preset_build target preset bin)
-	cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "CONFIGURE;BUILD")
+	cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "CONFIGURE;TARGETS;THEN")
+	# Under make the build is a sub-make, $(MAKE), which make hands its job
+	# server: the build runs as many jobs at a time as this one's. make
+	# hands it to nothing else, so `cmake --build` would run one job at a
+	# time and warn. The presets' generator is Unix Makefiles.
+	if(CMAKE_GENERATOR STREQUAL "Unix Makefiles")
+		set(build $(MAKE) ${arg_TARGETS})
+	else()
+		set(build ${CMAKE_COMMAND} --build <BINARY_DIR>)
+		if(arg_TARGETS)
+			list(APPEND build --target ${arg_TARGETS})
+		endif()
+	endif()
 	ExternalProject_Add(${target}
 		SOURCE_DIR ${PROJECT_SOURCE_DIR}
 		BINARY_DIR ${bin}
 		CONFIGURE_COMMAND ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR> --preset ${preset} ${arg_CONFIGURE}
-		BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> ${arg_BUILD}
+		BUILD_COMMAND ${build} ${arg_THEN}
 		INSTALL_COMMAND ""
 		BUILD_ALWAYS ON)
 endfunction()

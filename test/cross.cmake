@@ -35,7 +35,7 @@ Install crossbuild-essential-${arch} and qemu-user, and run test/fetch-gtest.sh 
 
 	set(bin ${PROJECT_BINARY_DIR}/linux-${arch})
 	det4_preset_build(det4_${arch} linux-${arch} ${bin}
-		CONFIGURE -DBUILD_TESTING=ON -DGTest_DIR=${DET4_${arch}_GTEST} BUILD --target det4 det4_unit)
+		CONFIGURE -DBUILD_TESTING=ON -DGTest_DIR=${DET4_${arch}_GTEST} TARGETS det4 det4_unit)
 
 	# Its unit tests, as its own build listed them once it had built them.
 	set(unit ${bin}/test/det4_unit[1]_tests.cmake)

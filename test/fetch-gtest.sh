@@ -1,12 +1,13 @@
 #!/bin/sh
 # Usage: fetch-gtest.sh ARCH...
 # Fetches Debian's GoogleTest (libgtest-dev), of the installed
-# libgtest-dev's version, for each Debian architecture named, into
-# ~/.cache/det4/gtest/ARCH: the unit tests cross-built for an architecture
-# link it from there. Nothing on the system changes (apt-fetch.sh).
+# libgtest-dev's version, for each Debian architecture named, into gtest/ARCH
+# in det4's cache (~/.cache/det4, as cache-folder.sh prints it): the unit
+# tests cross-built for an architecture link it from there. Nothing on the
+# system changes (apt-fetch.sh).
 set -eu
 here=$(dirname "$0")
-folder=${XDG_CACHE_HOME:-$HOME/.cache}/det4/gtest
+folder=$(sh "$here/cache-folder.sh")/gtest
 version=$(dpkg-query -W -f='${Version}' libgtest-dev)
 missing=
 for arch; do

@@ -4,11 +4,12 @@
 # kernel runs no 32-bit code itself: Debian's kernel, and an initramfs of
 # busybox, the modules for virtio, 9p and overlays, and init.sh. Both come
 # from Debian's packages (linux-image-amd64, busybox-static) and go into
-# FOLDER, by default ~/.cache/det4/vm. Needs apt's package lists
-# (apt-get update); run.sh needs qemu-system-x86.
+# FOLDER, by default vm in det4's cache (~/.cache/det4, as
+# test/cache-folder.sh prints it). Needs apt's package lists (apt-get
+# update); run.sh needs qemu-system-x86.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-folder=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/det4/vm}
+folder=${1:-$(sh "$here/../cache-folder.sh")/vm}
 kernel=$(apt-cache depends linux-image-amd64 | sed -n 's/^ *Depends: \(linux-image-.*-amd64\)$/\1/p' | head -1)
 [ -n "$kernel" ] || { echo "no kernel package found; apt-get update first" >&2; exit 1; }
 made="$kernel $(cksum <"$here/init.sh")"

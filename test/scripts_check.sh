@@ -1,0 +1,59 @@
+#!/bin/sh
+# Usage: scripts_check.sh cache-folder SCRATCH
+#        scripts_check.sh install-lines
+# Checks the scripts that set up the tests, as a contributor runs them.
+# cache-folder: with XDG_CACHE_HOME unset, set, empty or relative (the last
+# two count as unset), cache-folder.sh names the folder that the XDG rule
+# gives, and fetch-gtest.sh finds there what it fetched before, instead of
+# fetching it again somewhere else. install-lines: quickstart.sh's install
+# lines on this machine are the block of HACKING.md's "Installing by hand",
+# which shows them on amd64.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "$*" >&2; exit 1; }
+
+case $1 in
+cache-folder)
+	scratch=$2
+	rm -rf "$scratch"
+	home="$scratch/a home"
+	version=$(dpkg-query -W -f='${Version}' libgtest-dev)
+	# apt-get fails at once, so that a fetch to another folder fails the
+	# test instead of fetching from Debian's archive.
+	mkdir -p "$scratch/bin"
+	printf '#!/bin/sh\necho "apt-get called: fetching $*" >&2\nexit 1\n' >"$scratch/bin/apt-get"
+	chmod +x "$scratch/bin/apt-get"
+	for case in "unset:$home/.cache/det4" ":$home/.cache/det4" "relative/cache:$home/.cache/det4" \
+		"$scratch/x y:$scratch/x y/det4"; do
+		xdg=${case%%:*} want=${case#*:}
+		if [ "$xdg" = unset ]; then
+			set -- env -u XDG_CACHE_HOME
+		else
+			set -- env XDG_CACHE_HOME="$xdg"
+		fi
+		set -- "$@" HOME="$home" PATH="$scratch/bin:$PATH"
+		got=$("$@" sh "$here/cache-folder.sh")
+		[ "$got" = "$want" ] || fail "XDG_CACHE_HOME $xdg: cache-folder.sh names $got, not $want"
+		mkdir -p "$want/gtest/arm64"
+		echo "$version" >"$want/gtest/arm64/version"
+		out=$("$@" sh "$here/fetch-gtest.sh" arm64) || fail "XDG_CACHE_HOME $xdg: fetch-gtest.sh did not look in $want"
+		echo "XDG_CACHE_HOME $xdg: $out"
+		rm -rf "$home" "$scratch/x y"
+	done
+	rm -rf "$scratch"
+	;;
+install-lines)
+	hacking=$(awk '/^## Installing by hand/ { f = 1 } f && /^```/ { n++; next } f && n == 1' "$here/../HACKING.md")
+	printed=$(sh "$here/../quickstart.sh" packages)
+	if [ "$printed" != "$hacking" ]; then
+		shown=$(mktemp)
+		printf '%s\n' "$hacking" >"$shown"
+		printf '%s\n' "$printed" | diff -u "$shown" - >&2 || true
+		rm -f "$shown"
+		fail "quickstart.sh packages does not print HACKING.md's block (- HACKING.md, + printed)"
+	fi
+	printf '%s\n' "$printed"
+	echo "quickstart.sh packages prints HACKING.md's block"
+	;;
+*) fail "usage: scripts_check.sh cache-folder SCRATCH | install-lines" ;;
+esac
