@@ -1,6 +1,7 @@
 // det4 at a terminal, as a person uses it: a pseudo-terminal whose other
 // side this test types into and reads from, with det4 alone at it or started
-// by a shell. Runs against every Linux build of det4, but for two tests
+// by a shell; and standard input's flags, which det4 shares with whoever
+// started it, for a terminal and a pipe alike. Runs against every Linux build of det4, but for two tests
 // registered for this build's own det4 alone: the Shim table, which loads
 // a library of this machine's into det4, and the real-time signal of the
 // EndingSignal table, which under qemu-user never reaches det4's handler:
