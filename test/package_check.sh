@@ -69,8 +69,10 @@ deb)
 			fail "$lint"
 		fi
 		# What whatis and apropos show: lexgrog reads it off the page for
-		# mandb.
-		whatis=$(lexgrog "$page" | sed 's/^[^"]*"//; s/"$//')
+		# mandb, which keeps it in UTF-8 whatever its own locale. lexgrog
+		# writes it in its locale's character set, so it runs in UTF-8,
+		# whatever the locale of whoever runs the tests.
+		whatis=$(LC_ALL=C.UTF-8 lexgrog "$page" | sed 's/^[^"]*"//; s/"$//')
 		# ASCII has no Chinese: in the C locale the Chinese page is read
 		# in C.UTF-8, as the README has it (below).
 		shown="C.UTF-8 zh_CN.UTF-8"
