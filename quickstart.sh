@@ -155,6 +155,21 @@ runs_32_bit_code() {
 	return $ran
 }
 
+# Whether the options ask for the Windows suite in the emulated machine
+# (-DDET4_WINDOWS_IN_VM=ON, or another of CMake's words for true).
+machine_asked() { # OPTION...
+	for option; do
+		case $option in
+		-DDET4_WINDOWS_IN_VM=* | -DDET4_WINDOWS_IN_VM:BOOL=*)
+			case ${option#*=} in
+			[Oo][Nn] | 1 | [Tt][Rr][Uu][Ee] | [Yy] | [Yy][Ee][Ss]) return 0 ;;
+			esac
+			;;
+		esac
+	done
+	return 1
+}
+
 case ${1:-} in
 run)
 	install build
@@ -174,8 +189,14 @@ test)
 	as_user test/fetch-gtest.sh $others
 	if windows; then
 		as_user test/fetch-wine-i386.sh
-		if ! runs_32_bit_code; then
-			echo "quickstart: this kernel runs no 32-bit code: the Windows suite runs in an emulated machine"
+		why=
+		if machine_asked "$@"; then
+			why="the options ask for it"
+		elif ! runs_32_bit_code; then
+			why="this kernel runs no 32-bit code"
+		fi
+		if [ -n "$why" ]; then
+			echo "quickstart: the Windows suite runs in an emulated machine: $why"
 			install machine
 			as_user test/vm/prepare.sh
 		fi

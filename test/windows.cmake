@@ -75,8 +75,13 @@ endif()
 find_program(QEMU qemu-system-x86_64)
 find_path(DET4_VM vmlinuz PATHS ${cache}/vm NO_DEFAULT_PATH)
 if(NOT (QEMU AND DET4_VM))
-	det4_skip_suite(windows.x86.skipped "this kernel runs no 32-bit code, and the virtual machine that runs it \
-instead is not there. Install qemu-system-x86 and run test/vm/prepare.sh")
+	if(DET4_WINDOWS_IN_VM)
+		set(why "DET4_WINDOWS_IN_VM asks for the virtual machine")
+	else()
+		set(why "this kernel runs no 32-bit code")
+	endif()
+	det4_skip_suite(windows.x86.skipped "${why}, and the virtual machine that runs det4.exe is not there. \
+Install qemu-system-x86 and run test/vm/prepare.sh")
 	return()
 endif()
 # One machine runs every suite, on all its processors, with one wine server
