@@ -25,7 +25,22 @@ if(GIT_FOUND)
 	endif()
 endif()
 
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
+# A later commit or checkout configures again, for its own time stamp.
+if(DET4_GIT_CHECKOUT)
+	execute_process(COMMAND ${git} rev-parse --absolute-git-dir
+		OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+	foreach(moved HEAD logs/HEAD)
+		if(git_dir AND EXISTS ${git_dir}/${moved})
+			set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/${moved})
+		endif()
+	endforeach()
+endif()
+
+# cpack sets SOURCE_DATE_EPOCH to this build's time stamp, and marks it as
+# its own (Packaging.cmake), before it brings the build up to date, which
+# configures again after a commit: that is no packager's setting, and the
+# new commit's time is read instead.
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "$ENV{DET4_CPACK_SOURCE_DATE_EPOCH}")
 	set(DET4_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 	return()
 endif()
@@ -42,13 +57,4 @@ execute_process(COMMAND ${git} log -1 --format=%ct
 if(DET4_SOURCE_DATE_EPOCH STREQUAL "")
 	unset(DET4_SOURCE_DATE_EPOCH)
 	set(DET4_NO_SOURCE_DATE_EPOCH "git cannot read the time of this tree's commit. Set SOURCE_DATE_EPOCH")
-	return()
 endif()
-# A later commit or checkout configures again, for its own time stamp.
-execute_process(COMMAND ${git} rev-parse --absolute-git-dir
-	OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-foreach(moved HEAD logs/HEAD)
-	if(git_dir AND EXISTS ${git_dir}/${moved})
-		set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/${moved})
-	endif()
-endforeach()

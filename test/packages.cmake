@@ -4,7 +4,8 @@
 # manual pages that read the same to everyone, and pass lintian; and a
 # second build of each, from a clone of this commit, in another folder and
 # at another time, must give the same bytes. Where there is no commit, the
-# package build must say that it records the time of the build.
+# package build must say that it records the time of the build; after a
+# new commit, the packages must carry its time.
 
 find_program(DPKG_DEB dpkg-deb)
 find_program(LINTIAN lintian)
@@ -72,6 +73,11 @@ endif()
 add_test(NAME package.unstamped
 	COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/unstamped.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND} ${DET4_ARCH}
 		${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/unstamped)
+# After a commit, the packages carry its time, even where cpack ran before
+# the build.
+add_test(NAME package.restamped
+	COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/restamped.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}
+		${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/restamped)
 
 # The second build sees SOURCE_DATE_EPOCH as this one did.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
