@@ -37,13 +37,17 @@ using clock = std::chrono::steady_clock;
 // run's. The Windows program takes no POSIX locale of its own, so under wine
 // the run's settings go to wine only at a terminal, where they make the
 // console's encoding; elsewhere wine runs in the C locale, where its own
-// messages, the pause's among them, stay English.
+// messages, the pause's among them, stay English. There wine's own errors
+// go to the test's standard error, into its log, so that a run that wine
+// fails says why (but for the note, at every start, that WoW64 is
+// experimental); at a terminal they would mix with what det4 shows.
 std::vector<std::string> child_env(const env &settings, bool terminal, bool wine)
 {
 	std::vector<std::string> all;
 	bool wine_locale = wine && !terminal;
 	if (wine)
-		all = {"WINEPREFIX=" DET4_WINEPREFIX, "WINEDLLPATH=" DET4_WINEDLLPATH, "WINEDEBUG=-all",
+		all = {"WINEPREFIX=" DET4_WINEPREFIX, "WINEDLLPATH=" DET4_WINEDLLPATH,
+		       terminal ? "WINEDEBUG=-all" : "WINEDEBUG=fixme-all,err-environ",
 		       "WINEDLLOVERRIDES=mscoree,mshtml="};
 	if (wine_locale)
 		all.emplace_back("LC_ALL=C");
