@@ -69,15 +69,13 @@ if(NOT DET4_GIT_CHECKOUT)
 		"no git history of det4's here, to build its commit again: test a clone of det4")
 	return()
 endif()
-# Where no time stamp can be had, the package build says so.
-add_test(NAME package.unstamped
-	COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/unstamped.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND} ${DET4_ARCH}
-		${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/unstamped)
-# After a commit, the packages carry its time, even where cpack ran before
-# the build.
-add_test(NAME package.restamped
-	COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/restamped.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}
-		${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/restamped)
+# Where no time stamp can be had, the package build says so; after a
+# commit, the packages carry its time, even where cpack ran before the build.
+foreach(mode unstamped restamped)
+	add_test(NAME package.${mode}
+		COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/time_stamps.sh ${mode} ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}
+			${DET4_ARCH} ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${mode})
+endforeach()
 
 # The second build sees SOURCE_DATE_EPOCH as this one did.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})

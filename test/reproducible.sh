@@ -9,14 +9,9 @@ set -eu
 source=$1 scratch=$2 first=$3
 shift 3
 
-git() { command git -c safe.directory='*' "$@"; }
 rm -rf "$scratch"
 dir=$scratch/det4
-# --shared borrows the source's objects. The changes stay uncommitted, so
-# that the time stamp is the same commit's as the first build's.
-git clone -q --shared --no-checkout "$source" "$dir"
-git -C "$dir" checkout -q --detach "$(git -C "$source" rev-parse HEAD)"
-git -C "$source" diff --binary HEAD | git -C "$dir" apply --allow-empty
+sh "$(dirname "$0")/clone.sh" "$source" "$dir"
 for workflow; do
 	(cd "$dir" && cmake --workflow --preset "$workflow") >"$scratch/$workflow.log" 2>&1 ||
 		{ cat "$scratch/$workflow.log"; exit 1; }

@@ -1,0 +1,72 @@
+#!/bin/sh
+# Usage: time_stamps.sh unstamped|restamped CMAKE CPACK ARCH SOURCE SCRATCH
+# The time stamp that a .deb of ARCH, this build's architecture, carries,
+# built from SOURCE in a folder of its own:
+# unstamped: from a copy of SOURCE's tracked files without their history,
+#   where no time stamp can be had: with SOURCE_DATE_EPOCH unset, the
+#   configure and cpack must each warn that the package carries the time of
+#   the build, and say what to do; with SOURCE_DATE_EPOCH set when it
+#   configures, neither may.
+# restamped: from a clone of SOURCE's commit, built and packed, a later
+#   commit is made and cpack runs before the build does. cpack brings the
+#   build up to date itself, which configures it again, with the time stamp
+#   of the commit before in SOURCE_DATE_EPOCH; the build and cpack that
+#   follow must give the .deb the new commit's time.
+set -eu
+mode=$1 cmake=$2 cpack=$3 arch=$4 source=$5 scratch=$6
+rm -rf "$scratch"
+dir=$scratch/det4
+
+# What the steps say goes to $scratch/said, on one line, since CMake wraps
+# its warnings. cpack runs without SOURCE_DATE_EPOCH: the time stamp is the
+# configure's.
+configure() { # SETTING...
+	env "$@" "$cmake" -S "$dir" -B "$dir/build" -DBUILD_TESTING=OFF -DDET4_DEB_ARCHES="$arch" 2>&1 |
+		tr -s ' \n' ' ' >"$scratch/said"
+}
+build() {
+	"$cmake" --build "$dir/build" >/dev/null
+}
+pack() {
+	env -u SOURCE_DATE_EPOCH "$cpack" --config "$dir/build/CPackConfig.cmake" -B "$dir/build/deb" 2>&1 |
+		tr -s ' \n' ' ' >>"$scratch/said"
+}
+# The time that the .deb's files carry, as seconds since the epoch.
+packed_at() {
+	files=$(dpkg-deb --fsys-tarfile "$dir"/build/deb/*.deb | tar -tv --full-time | head -n 1 | awk '{print $4 " " $5}')
+	date -u -d "$files UTC" +%s
+}
+fail() { echo "$*" >&2; exit 1; }
+
+case $mode in
+unstamped)
+	mkdir -p "$dir"
+	git -c safe.directory='*' -C "$source" ls-files -z | tar -C "$source" --null -T - -cf - | tar -C "$dir" -xf -
+	configure -u SOURCE_DATE_EPOCH && build && pack
+	for text in "The packages will carry the time of this build" \
+		"Build a clone of det4 or set SOURCE_DATE_EPOCH" "This package carries the time of this build"; do
+		grep -qF "$text" "$scratch/said" || fail "does not say: $text, but: $(cat "$scratch/said")"
+		echo "says: $text"
+	done
+	configure SOURCE_DATE_EPOCH=1700000000 && build && pack
+	! grep -qF "the time of this build" "$scratch/said" ||
+		fail "with SOURCE_DATE_EPOCH, still says: $(cat "$scratch/said")"
+	echo "with SOURCE_DATE_EPOCH, says nothing of the time of the build"
+	;;
+restamped)
+	sh "$(dirname "$0")/clone.sh" "$source" "$dir"
+	unset SOURCE_DATE_EPOCH # the time stamps come from the commits alone
+	configure && build && pack
+	first=$(packed_at)
+	echo "the clone's commit: its .deb carries $first"
+	later=$((first + 86400))
+	GIT_COMMITTER_DATE="@$later +0000" git -c safe.directory='*' -c user.name=det4 \
+		-c user.email=det4@example.invalid -C "$dir" commit -q --allow-empty -m "a day later"
+	pack && build && pack
+	got=$(packed_at)
+	[ "$got" = "$later" ] ||
+		fail "a commit a day later, packed before and after the build: the .deb carries $got, not $later"
+	echo "a commit a day later, packed before and after the build: the .deb carries $got, the commit's time"
+	;;
+*) fail "usage: time_stamps.sh unstamped|restamped CMAKE CPACK ARCH SOURCE SCRATCH" ;;
+esac
