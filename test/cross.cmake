@@ -4,8 +4,8 @@
 # named after its architecture: the unit tests, built and discovered by
 # that build for its architecture with Debian's GoogleTest for it
 # (test/fetch-gtest.sh fetches it), and the dialogue, hostile and terminal
-# suites, which run from this build against its det4: all but the two
-# tests that terminal_test.cpp says are this machine's alone. The
+# suites, which run from this build against its det4: all but the tests
+# that terminal_test.cpp says are this machine's alone. The
 # differential test takes each det4 among the builds it compares. Last,
 # this machine's own det4 under its own qemu-user.
 
@@ -50,7 +50,7 @@ endif()
 
 	set(run ${bin}.sh)
 	det4_emulated(${run} ${DET4_${arch}_EMULATOR} -L /usr/${DET4_${arch}_TRIPLET} ${bin}/det4)
-	det4_suite(${arch} ${run} -Shim/*:Dash/EndingSignal.*/Realtime
+	det4_suite(${arch} ${run} -Shim/*:Shim.*:Dash/EndingSignal.*/Realtime
 		det4_dialogue det4_hostile det4_terminal)
 	list(APPEND DET4_BUILDS ${run})
 endforeach()

@@ -1,14 +1,15 @@
 // det4 at a terminal, as a person uses it: a pseudo-terminal whose other
 // side this test types into and reads from, with det4 alone at it or started
 // by a shell; and standard input's flags, which det4 shares with whoever
-// started it, for a terminal and a pipe alike. Runs against every Linux build of det4, but for two tests
-// registered for this build's own det4 alone: the Shim table, which loads
-// a library of this machine's into det4, and the real-time signal of the
-// EndingSignal table, which under qemu-user never reaches det4's handler:
-// the emulator numbers real-time signals otherwise for the program it runs,
-// and this one ends the emulator itself. The EndingSignal table runs once
-// more against this build's det4 under this machine's own qemu-user, which
-// delivers signals its own way.
+// started it, for a terminal and a pipe alike. Runs against every Linux
+// build of det4, but for two kinds of test registered for this build's own
+// det4 alone: the Shim tests, which load a library of this machine's into
+// det4, and the real-time signal of the EndingSignal table, which under
+// qemu-user never reaches det4's handler: the emulator numbers real-time
+// signals otherwise for the program it runs, and this one ends the
+// emulator itself. The EndingSignal table runs once more against this
+// build's det4 under this machine's own qemu-user, which delivers signals
+// its own way.
 
 #include "cases.hpp"
 #include "expected.hpp"
@@ -609,7 +610,7 @@ harness::env shimmed(const interrupted_case &c)
 	std::filesystem::remove(fired(c.name), ignored); // left by an earlier run
 	const char *asan = std::getenv("ASAN_OPTIONS");
 	return {"LC_ALL=C.UTF-8",
-		"LD_PRELOAD=" + preloadable(DET4_EINTR_SHIM),
+		"LD_PRELOAD=" + preloadable(DET4_SHIM),
 		"DET4_SHIM_SIGNAL=" + std::to_string(c.sig),
 		"DET4_SHIM_ERRNO=" + std::to_string(c.error),
 		std::string("DET4_SHIM_CALL=") + c.call,
@@ -643,5 +644,16 @@ INSTANTIATE_TEST_SUITE_P(Shim, TerminalInterrupted,
 					 interrupted_case{"InterruptPuttingBack", SIGINT, "TCSANOW", true, "signal 2"},
 					 interrupted_case{"FailsTaking", 0, "TCSAFLUSH", false, "exit 0", EIO}),
 			 by_name);
+
+// A signal that comes just as det4 makes its reads wait, right after it
+// changes standard input's flags, finds them given back too.
+TEST(Shim, StandardInputFlagsJustChanged)
+{
+	const interrupted_case c{"FlagsJustChanged", SIGTERM, "F_SETFL", false, "signal 15"};
+	session det4{session::kind::pipes, shimmed(c), {.nonblocking = true}};
+	EXPECT_EQ(det4.finish(), c.ending);
+	EXPECT_EQ(det4.input_flags(), det4.input_flags_at_start);
+	EXPECT_TRUE(std::filesystem::remove(fired(c.name))) << "the shim never fired";
+}
 
 } // namespace

@@ -25,14 +25,15 @@ void stdin_wait()
 	int flags = fcntl(STDIN_FILENO, F_GETFL);
 	if (flags == -1 || (flags & O_NONBLOCK) == 0)
 		return;
-	if (fcntl(STDIN_FILENO, F_SETFL, flags & ~O_NONBLOCK) != 0)
-		return;
+	// Every way out gives the flags back before they change, so that a
+	// signal that comes meanwhile finds them noted.
 	found = flags;
 	(void)std::atexit(stdin_give_back);
 	signals::each_ending([](int sig) {
 		if (!signals::ignored(sig))
 			signals::handle(sig, end_by);
 	});
+	(void)fcntl(STDIN_FILENO, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 void stdin_give_back()
