@@ -160,6 +160,20 @@ TEST_F(Terminal, AnArrowKeyIsTakenWhole)
 	expect_modes_restored();
 }
 
+// A key held down repeats: the pause takes the first, with what comes
+// within a tenth of a second of it, and leaves the rest to the shell.
+TEST_F(Terminal, AHeldKeyEndsThePauseAtOnce)
+{
+	ASSERT_NO_FATAL_FAILURE(answer(det4));
+	for (int repeat = 0; repeat < 20; ++repeat) {
+		det4.send("x");
+		std::this_thread::sleep_for(30ms);
+	}
+	EXPECT_EQ(det4.finish(), "exit 0");
+	EXPECT_GE(det4.unread().size(), 10u);
+	expect_modes_restored();
+}
+
 // Eight numbers fill two rows: the second prompt goes by and the third
 // follows on the same line, where det4 waits.
 TEST_F(Terminal, EightNumbersOnOneLineFillTwoRows)
@@ -463,6 +477,27 @@ INSTANTIATE_TEST_SUITE_P(Dash, BackgroundMaySetModes,
 			 testing::Values(background_case{"TtouIgnored", "env --ignore-signal=TTOU"},
 					 background_case{"TtouBlocked", "env --block-signal=TTOU"}),
 			 by_name);
+
+// A stop that det4 cannot catch leaves the pause's modes at the terminal;
+// sent to the background after it, det4 gives the shell its modes back and
+// stops again, as a program that needs the terminal does, until fg.
+TEST_F(Shell, StoppedFromElsewhereThenBgThenFg)
+{
+	ASSERT_NO_FATAL_FAILURE(start(dash));
+	ASSERT_EQ(kill(det4, SIGSTOP), 0);
+	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(run("bg"));
+	// dash tells of the stop before a prompt, once it has seen it.
+	const auto told = sh->output.size();
+	for (int tries = 0; tries < 100 && sh->output.find("Stopped", told) == std::string::npos; ++tries) {
+		std::this_thread::sleep_for(50ms);
+		ASSERT_NO_FATAL_FAILURE(run(":"));
+	}
+	ASSERT_EQ(state(det4), 'T') << sh->output;
+	expect_shell_modes();
+	ASSERT_NO_FATAL_FAILURE(expect_asked_again_after_fg("\r\n"));
+}
 
 // Killed while stopped at the pause, det4 ends at once: bash's kill sends
 // the signal and then SIGCONT, and det4 acts on the signal before it would

@@ -18,18 +18,21 @@ rm -rf "$scratch"
 dir=$scratch/det4
 
 # What the steps say goes to $scratch/said, on one line, since CMake wraps
-# its warnings. cpack runs without SOURCE_DATE_EPOCH: the time stamp is the
-# configure's.
+# its warnings; a step that fails shows all it said. cpack runs without
+# SOURCE_DATE_EPOCH: the time stamp is the configure's.
+step() { # COMMAND...
+	"$@" >"$scratch/step" 2>&1 || { cat "$scratch/step" >&2; exit 1; }
+	tr -s ' \n' ' ' <"$scratch/step" >>"$scratch/said"
+}
 configure() { # SETTING...
-	env "$@" "$cmake" -S "$dir" -B "$dir/build" -DBUILD_TESTING=OFF -DDET4_DEB_ARCHES="$arch" 2>&1 |
-		tr -s ' \n' ' ' >"$scratch/said"
+	: >"$scratch/said"
+	step env "$@" "$cmake" -S "$dir" -B "$dir/build" -DBUILD_TESTING=OFF -DDET4_DEB_ARCHES="$arch"
 }
 build() {
-	"$cmake" --build "$dir/build" >/dev/null
+	step "$cmake" --build "$dir/build"
 }
 pack() {
-	env -u SOURCE_DATE_EPOCH "$cpack" --config "$dir/build/CPackConfig.cmake" -B "$dir/build/deb" 2>&1 |
-		tr -s ' \n' ' ' >>"$scratch/said"
+	step env -u SOURCE_DATE_EPOCH "$cpack" --config "$dir/build/CPackConfig.cmake" -B "$dir/build/deb"
 }
 # The time that the .deb's files carry, as seconds since the epoch.
 packed_at() {

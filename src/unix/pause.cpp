@@ -8,18 +8,22 @@
 // the background), its modes are the shell's, and det4 leaves them alone:
 // it put its own back before it stopped. Setting them from the background
 // has the kernel stop det4 (SIGTTOU) until it is in the foreground again,
-// as it stops any program that needs the terminal.
+// as it stops any program that needs the terminal. Only a stop that det4
+// cannot catch (SIGSTOP) leaves the pause's modes to the shell; sent to
+// the background after it, det4 puts them back and stops again.
 
 #include "console.hpp"
 #include "signals.hpp"
 #include "stdin_flags.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <iterator>
 #include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -144,26 +148,54 @@ bool still_ours()
 	return tcgetattr(STDIN_FILENO, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) == 0;
 }
 
+// Puts the terminal's modes back from the background, where a stop that
+// det4 could not catch (SIGSTOP) left them the pause's, under the shell. A
+// program in the background sets them with SIGTTOU blocked, which would
+// stop it first. The prompt's line is left to be ended when det4 asks
+// again: the shell has written its own lines meanwhile.
+void give_back_from_background()
+{
+	if (!still_ours())
+		return;
+	sigset_t ttou, was;
+	(void)sigemptyset(&ttou);
+	(void)sigaddset(&ttou, SIGTTOU);
+	(void)sigprocmask(SIG_BLOCK, &ttou, &was);
+	(void)set_modes(TCSANOW, saved);
+	(void)sigprocmask(SIG_SETMASK, &was, nullptr);
+}
+
+// Stops det4, as the stop key does, with the terminal given back already;
+// continued, or never stopped (an orphaned process group may not stop), it
+// takes the terminal again and asks again. The SIGCONT that continued it
+// then finds the terminal ours.
+bool stop()
+{
+	signals::handle(SIGTSTP, SIG_DFL);
+	(void)std::raise(SIGTSTP);
+	signals::handle(SIGTSTP, note);
+	return take();
+}
+
 // Acts on a signal noted in the pipe; false where the pause cannot go on,
 // for want of the terminal.
 bool act(int sig)
 {
 	if (sig == SIGTSTP) {
-		// Stop with the terminal given back, so that the shell taking
-		// over shows what is typed to it.
+		// The shell taking over must show what is typed to it.
 		give_back();
-		signals::handle(SIGTSTP, SIG_DFL);
-		(void)std::raise(SIGTSTP);
-		// Continued, or never stopped (an orphaned process group may
-		// not stop): take the terminal again and ask again. The
-		// SIGCONT that continued us then finds the terminal ours.
-		signals::handle(SIGTSTP, note);
-		return take();
+		return stop();
 	}
-	// SIGCONT without a stop of our own: after SIGSTOP, which no process
-	// can catch, or with no stop at all. The prompt stands unless someone
-	// else has used the terminal meanwhile.
-	return still_ours() || take();
+	// SIGCONT in the foreground without a stop of det4's own: after
+	// SIGSTOP, which no process can catch, or with no stop at all. The
+	// prompt stands unless someone else has used the terminal meanwhile.
+	if (ours())
+		return still_ours() || take();
+	// SIGCONT in the background, after SIGSTOP and bg: the terminal is the
+	// shell's, and det4 needs it, so it gives it back and stops until fg,
+	// as after the stop key.
+	give_back_from_background();
+	return stop();
 }
 
 // Waits until the terminal has input, or until `ms` milliseconds have
@@ -187,6 +219,14 @@ bool input_within(int ms)
 		}
 		return true; // input, or a hang-up that the read will report
 	}
+}
+
+// The time in milliseconds, from whenever the clock started.
+long now_ms()
+{
+	timespec now = {};
+	(void)clock_gettime(CLOCK_MONOTONIC, &now);
+	return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
 }
 
 bool read_key()
@@ -218,12 +258,15 @@ void console::pause()
 	raw.c_cc[VMIN] = 1;
 	raw.c_cc[VTIME] = 0;
 	if (take()) {
-		// One key may send several bytes (an arrow sends three); take
-		// whatever follows within a tenth of a second, so that nothing
-		// is left over for the shell.
-		if (input_within(-1) && read_key())
-			while (input_within(100) && read_key()) {
+		// One key may send several bytes (an arrow sends three), which a
+		// slow link may deliver apart: take what comes within a tenth of
+		// a second of the first, so that nothing of the key is left over
+		// for the shell, and nothing typed after it is taken.
+		if (input_within(-1) && read_key()) {
+			long until = now_ms() + 100;
+			while (input_within(static_cast<int>(std::max(until - now_ms(), 0L))) && read_key()) {
 			}
+		}
 		give_back();
 	}
 
