@@ -110,8 +110,8 @@ as_root() {
 apt_get() { # ARG...
 	busy=
 	# apt's own messages come out after it, its errors kept to tell a
-	# busy lock from a failure.
-	while ! errors=$(as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" </dev/null 2>&1 >&3); do
+	# busy lock from a failure, in the C locale's words, which this reads.
+	while ! errors=$(as_root env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get "$@" </dev/null 2>&1 >&3); do
 		lock=$(printf '%s\n' "$errors" | sed -n 's/^E: \(Could not get lock .*\)/\1/p' | head -1)
 		if [ -z "$lock" ]; then
 			printf '%s\n' "$errors" >&2
@@ -211,13 +211,12 @@ test)
 		echo "quickstart: the options are not the last run's: configuring build/test afresh"
 		set -- --fresh "$@"
 	fi
-	if [ $# -gt 0 ]; then
-		rm -f "$record"
-		as_user cmake --preset test "$@" >/dev/null
-	fi
-	as_user mkdir -p build/test
+	# The test workflow's steps, the options on its configure: the workflow
+	# would configure again with the preset's settings alone, over them.
+	as_user cmake --preset test "$@"
 	printf '%s\n' "$given" | as_user tee "$record" >/dev/null
-	as_user exec cmake --workflow --preset test
+	as_user cmake --build --preset test
+	as_user exec ctest --preset test
 	;;
 packages)
 	# Lines to paste as they stand, each purpose in a comment.

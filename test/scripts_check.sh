@@ -5,7 +5,8 @@
 # cache-folder: with XDG_CACHE_HOME unset, set, empty or relative (the last
 # two count as unset), cache-folder.sh names the folder that the XDG rule
 # gives, and fetch-gtest.sh finds there what it fetched before, instead of
-# fetching it again somewhere else. install-lines: quickstart.sh's install
+# fetching it again somewhere else; without HOME, the folder is in the
+# user's own home. install-lines: quickstart.sh's install
 # lines on this machine are the block of HACKING.md's "Installing by hand",
 # which shows them on amd64.
 set -eu
@@ -40,6 +41,11 @@ cache-folder)
 		echo "XDG_CACHE_HOME $xdg: $out"
 		rm -rf "$home" "$scratch/x y"
 	done
+	# Without HOME, as in a service's environment: the user's own home.
+	own=$(getent passwd "$(id -u)" | cut -d: -f6)/.cache/det4
+	got=$(env -u HOME -u XDG_CACHE_HOME sh "$here/cache-folder.sh")
+	[ "$got" = "$own" ] || fail "HOME unset: cache-folder.sh names $got, not $own"
+	echo "HOME unset: $got"
 	rm -rf "$scratch"
 	;;
 install-lines)
