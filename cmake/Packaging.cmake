@@ -80,16 +80,12 @@ else()
 endif()
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT "\
-# cpack takes the archives' time stamps from SOURCE_DATE_EPOCH, set here to
-# the build's own and marked as such: cpack brings the build up to date
-# first, and a configure that this brings about reads the commit's time
-# afresh (SourceDateEpoch.cmake).
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT \"${DET4_SOURCE_DATE_EPOCH}\" STREQUAL \"\")
-	set(ENV{SOURCE_DATE_EPOCH} ${DET4_SOURCE_DATE_EPOCH})
-	set(ENV{DET4_CPACK_SOURCE_DATE_EPOCH} ${DET4_SOURCE_DATE_EPOCH})
-elseif(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-	message(WARNING \"This package carries the time of this build, not the commit's, and differs from any other build's: ${DET4_NO_SOURCE_DATE_EPOCH}.\")
-endif()
+set(DET4_SOURCE_DATE_EPOCH \"${DET4_SOURCE_DATE_EPOCH}\")
+set(DET4_NO_SOURCE_DATE_EPOCH \"${DET4_NO_SOURCE_DATE_EPOCH}\")
+set(DET4_EPOCH_FROM_COMMIT ${DET4_EPOCH_FROM_COMMIT})
+set(DET4_GIT \"${GIT_EXECUTABLE}\")
+set(DET4_SOURCE \"${PROJECT_SOURCE_DIR}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/CPackTimeStamp.cmake\")
 if(CPACK_GENERATOR STREQUAL DEB)
 	set(DET4_PROGRAM \"$<TARGET_FILE:det4>\")
 	include(\"${PROJECT_SOURCE_DIR}/cmake/DebDepends.cmake\")

@@ -5,9 +5,12 @@
 # without SOURCE_DATE_EPOCH records the time of the build.
 # DET4_NO_SOURCE_DATE_EPOCH: where there is no such time stamp, why, and what
 # would give one.
+# DET4_EPOCH_FROM_COMMIT: whether the time stamp is the commit's, which
+# cpack reads again (CPackTimeStamp.cmake).
 # DET4_GIT_CHECKOUT: whether the source is a git checkout of det4's own.
 
 set(DET4_GIT_CHECKOUT OFF)
+set(DET4_EPOCH_FROM_COMMIT OFF)
 find_package(Git QUIET)
 if(GIT_FOUND)
 	# safe.directory: a clone owned by another user still tells its time.
@@ -36,10 +39,11 @@ if(DET4_GIT_CHECKOUT)
 	endforeach()
 endif()
 
-# cpack sets SOURCE_DATE_EPOCH to this build's time stamp, and marks it as
-# its own (Packaging.cmake), before it brings the build up to date, which
+# cpack sets SOURCE_DATE_EPOCH, and marks it as its own
+# (CPackTimeStamp.cmake), before it brings the build up to date, which
 # configures again after a commit: that is no packager's setting, and the
-# new commit's time is read instead.
+# commit's time is read here too, so that the build goes on following the
+# commits.
 if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "$ENV{DET4_CPACK_SOURCE_DATE_EPOCH}")
 	set(DET4_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 	return()
@@ -57,4 +61,6 @@ execute_process(COMMAND ${git} log -1 --format=%ct
 if(DET4_SOURCE_DATE_EPOCH STREQUAL "")
 	unset(DET4_SOURCE_DATE_EPOCH)
 	set(DET4_NO_SOURCE_DATE_EPOCH "git cannot read the time of this tree's commit. Set SOURCE_DATE_EPOCH")
+else()
+	set(DET4_EPOCH_FROM_COMMIT ON)
 endif()

@@ -8,10 +8,11 @@
 #   the build, and say what to do; with SOURCE_DATE_EPOCH set when it
 #   configures, neither may.
 # restamped: from a clone of SOURCE's commit, built and packed, a later
-#   commit is made and cpack runs before the build does. cpack brings the
-#   build up to date itself, which configures it again, with the time stamp
-#   of the commit before in SOURCE_DATE_EPOCH; the build and cpack that
-#   follow must give the .deb the new commit's time.
+#   commit is made and cpack runs before the build does; then the build and
+#   cpack again; and so for a second commit. Every .deb must carry its
+#   commit's time: cpack reads it afresh, and brings the build up to date
+#   itself, which configures it again with that time in SOURCE_DATE_EPOCH,
+#   after which the build must go on following the commits.
 set -eu
 mode=$1 cmake=$2 cpack=$3 arch=$4 source=$5 scratch=$6
 rm -rf "$scratch"
@@ -62,14 +63,19 @@ restamped)
 	configure && build && pack
 	first=$(packed_at)
 	echo "the clone's commit: its .deb carries $first"
-	later=$((first + 86400))
-	GIT_COMMITTER_DATE="@$later +0000" git -c safe.directory='*' -c user.name=det4 \
-		-c user.email=det4@example.invalid -C "$dir" commit -q --allow-empty -m "a day later"
-	pack && build && pack
-	got=$(packed_at)
-	[ "$got" = "$later" ] ||
-		fail "a commit a day later, packed before and after the build: the .deb carries $got, not $later"
-	echo "a commit a day later, packed before and after the build: the .deb carries $got, the commit's time"
+	for days in 1 2; do
+		later=$((first + days * 86400))
+		GIT_COMMITTER_DATE="@$later +0000" git -c safe.directory='*' -c user.name=det4 \
+			-c user.email=det4@example.invalid -C "$dir" commit -q --allow-empty -m "$days days later"
+		for then in "before the build" "after the build"; do
+			[ "$then" = "before the build" ] || build
+			pack
+			got=$(packed_at)
+			[ "$got" = "$later" ] ||
+				fail "a commit $days days later, packed $then: the .deb carries $got, not $later"
+			echo "a commit $days days later, packed $then: the .deb carries $got, the commit's time"
+		done
+	done
 	;;
 *) fail "usage: time_stamps.sh unstamped|restamped CMAKE CPACK ARCH SOURCE SCRATCH" ;;
 esac
