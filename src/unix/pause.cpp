@@ -90,14 +90,14 @@ void give_back()
 
 // Gives back the terminal, and standard input's flags, before the signal
 // ends det4.
-HANDLER void end_by(int sig)
+DET4_HANDLER void end_by(int sig)
 {
 	give_back();
 	stdin_give_back();
 	signals::end_by_default(sig);
 }
 
-HANDLER void note(int sig)
+DET4_HANDLER void note(int sig)
 {
 	int was = errno;
 	auto byte = static_cast<unsigned char>(sig);

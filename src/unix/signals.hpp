@@ -71,7 +71,7 @@ void end_by_default(int sig);
 // Debian 12 ships it (7.2) enters it 8 bytes off the alignment that the
 // ABI promises, and the C library's SSE code that it calls faults.
 #ifdef __x86_64__
-#define HANDLER [[gnu::force_align_arg_pointer]]
+#define DET4_HANDLER [[gnu::force_align_arg_pointer]]
 #else
-#define HANDLER
+#define DET4_HANDLER
 #endif

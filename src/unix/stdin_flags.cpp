@@ -12,7 +12,7 @@ namespace {
 volatile std::sig_atomic_t found = -1;
 static_assert(sizeof found >= sizeof(int), "the flags are an int");
 
-HANDLER void end_by(int sig)
+DET4_HANDLER void give_back_and_end(int sig)
 {
 	stdin_give_back();
 	signals::end_by_default(sig);
@@ -31,7 +31,7 @@ void stdin_wait()
 	(void)std::atexit(stdin_give_back);
 	signals::each_ending([](int sig) {
 		if (!signals::ignored(sig))
-			signals::handle(sig, end_by);
+			signals::handle(sig, give_back_and_end);
 	});
 	(void)fcntl(STDIN_FILENO, F_SETFL, flags & ~O_NONBLOCK);
 }
