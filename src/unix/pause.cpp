@@ -221,12 +221,13 @@ bool input_within(int ms)
 	}
 }
 
-// The time in milliseconds, from whenever the clock started.
-long now_ms()
+// The time in milliseconds, from whenever the clock started: in 64 bits,
+// since a 32-bit long overflows once a machine has been up for 24.8 days.
+long long now_ms()
 {
 	timespec now = {};
 	(void)clock_gettime(CLOCK_MONOTONIC, &now);
-	return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+	return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 bool read_key()
@@ -263,8 +264,8 @@ void console::pause()
 		// a second of the first, so that nothing of the key is left over
 		// for the shell, and nothing typed after it is taken.
 		if (input_within(-1) && read_key()) {
-			long until = now_ms() + 100;
-			while (input_within(static_cast<int>(std::max(until - now_ms(), 0L))) && read_key()) {
+			long long until = now_ms() + 100;
+			while (input_within(static_cast<int>(std::clamp(until - now_ms(), 0LL, 100LL))) && read_key()) {
 			}
 		}
 		give_back();
