@@ -463,6 +463,16 @@ std::string session::finish()
 	return timed_out ? "timeout" : ending(status);
 }
 
+bool session::running()
+{
+	return !reaped();
+}
+
+pid_t session::process() const
+{
+	return pid;
+}
+
 void session::signal(int sig) const
 {
 	if (pid > 0)

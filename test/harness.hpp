@@ -91,6 +91,10 @@ public:
 	// Waits for det4 to end and reads what is left; returns ending().
 	std::string finish();
 	void signal(int sig) const;
+	// Whether det4 is still running (or stopped): not yet ended.
+	bool running();
+	// det4's process, or -1 once it has ended and been collected.
+	pid_t process() const;
 
 	// Terminal only: the terminal's modes now, and the input left in
 	// its queue that no one has read.

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -69,17 +70,35 @@ void answer(session &det4, const answering &how = {})
 	ASSERT_TRUE(det4.expect(shown(expected::result(72) + then, how.utf8))) << det4.output;
 }
 
-// Whether `done` comes true within five seconds.
+// Whether `done` comes true within `limit`, looked at every millisecond.
 template <class Condition>
-bool soon(Condition done)
+bool soon(Condition done, std::chrono::milliseconds limit = 5s)
 {
-	for (int tries = 0; tries < 500; ++tries) {
+	for (auto until = std::chrono::steady_clock::now() + limit;; std::this_thread::sleep_for(1ms)) {
 		if (done())
 			return true;
-		std::this_thread::sleep_for(10ms);
+		if (std::chrono::steady_clock::now() > until)
+			return false;
 	}
-	return false;
 }
+
+// Runs `attempt(held)` again where the test program's own timing did not
+// hold (held up on a busy machine), which the attempt tells by setting
+// `held` to false before it asserts anything; fails only where it was held
+// up ten times over.
+template <class Attempt>
+void timed(Attempt attempt)
+{
+	for (int tries = 0; tries < 10; ++tries) {
+		bool held = true;
+		attempt(held);
+		if (held || testing::Test::HasFailure())
+			return;
+	}
+	FAIL() << "held up ten times over: this machine is too busy to time this test";
+}
+
+using steady = std::chrono::steady_clock;
 
 // A process's state as /proc shows it: 'T' stopped, 'Z' ended but not yet
 // collected by its parent, and so on; 0 once it is gone.
@@ -92,11 +111,93 @@ char state(pid_t pid)
 	return name_end == std::string::npos ? '\0' : line[name_end + 2];
 }
 
+// How many bytes a process has read so far, from anything: /proc tells.
+long long bytes_read(pid_t pid)
+{
+	std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+	std::string field;
+	long long n = -1;
+	while (io >> field >> n && field != "rchar:") {
+	}
+	return field == "rchar:" ? n : -1;
+}
+
+// How many times a process has given up its processor so far, waiting or
+// stopping, or been made to: it has run again where this has grown.
+long long switches(pid_t pid)
+{
+	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+	long long n = 0;
+	for (std::string line; std::getline(status, line);)
+		if (line.find("ctxt_switches:") != std::string::npos)
+			n += std::stoll(line.substr(line.find(':') + 1));
+	return n;
+}
+
+// Sends `key` to det4 at `terminal` and waits until det4 has read it.
+void type_and_wait_read(session &terminal, pid_t det4, const std::string &key)
+{
+	const long long before = bytes_read(det4);
+	terminal.send(key);
+	ASSERT_TRUE(soon([&] { return bytes_read(det4) >= before + static_cast<long long>(key.size()); }))
+		<< "det4 never read " << key.size() << " bytes";
+}
+
 bool ended(pid_t pid)
 {
 	char s = state(pid);
 	return s == '\0' || s == 'Z';
 }
+
+// The shim (test/shim.cpp), loaded into det4 with LD_PRELOAD, and set up with
+// `settings` (DET4_SHIM_...): the build of it for det4's architecture, which
+// DET4_SHIM names for another architecture's det4. What it makes goes into a
+// folder of its own in the temporary folder, removed with it.
+class shim {
+public:
+	explicit shim(const harness::env &settings)
+	{
+		// The loader splits LD_PRELOAD at blanks and colons, and qemu-user's
+		// -E, which passes it on to a det4 that it runs, at commas: where the
+		// library's path holds one, a link in the folder stands in.
+		auto fits = [](const std::string &path) { return path.find_first_of(" \t:,") == std::string::npos; };
+		std::string tmp = std::filesystem::temp_directory_path().string();
+		std::string name = (fits(tmp) ? tmp : "/tmp") + "/det4-shim-XXXXXX";
+		if (mkdtemp(name.data()) == nullptr)
+			throw std::runtime_error("cannot make a folder for the shim in " + tmp);
+		folder = name;
+		const char *named = std::getenv("DET4_SHIM");
+		std::string library = named != nullptr && *named != '\0' ? named : DET4_SHIM;
+		if (!fits(library)) {
+			std::filesystem::create_symlink(library, folder / "shim.so");
+			library = (folder / "shim.so").string();
+		}
+		// AddressSanitizer would have its own library loaded first; its
+		// other options stay as the test run set them.
+		const char *asan = std::getenv("ASAN_OPTIONS");
+		env = {"LC_ALL=C.UTF-8", "LD_PRELOAD=" + library, "DET4_SHIM_FIRED=" + (folder / "fired").string(),
+		       std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"};
+		env.insert(env.end(), settings.begin(), settings.end());
+	}
+	~shim()
+	{
+		std::error_code ignored;
+		std::filesystem::remove_all(folder, ignored);
+	}
+	shim(const shim &) = delete;
+	shim &operator=(const shim &) = delete;
+
+	// Whether the shim has fired: made its file, raised its signal.
+	bool fired() const
+	{
+		return std::filesystem::exists(folder / "fired");
+	}
+
+	harness::env env; // for det4's session
+
+private:
+	std::filesystem::path folder;
+};
 
 // det4 alone at a terminal.
 class Terminal : public testing::Test {
@@ -148,16 +249,87 @@ TEST_F(Terminal, ContinuedWithoutAStopAsksNothingMore)
 	expect_modes_restored();
 }
 
-// An arrow key sends three bytes, which a slow link may deliver apart.
-TEST_F(Terminal, AnArrowKeyIsTakenWhole)
+// An arrow key sends three bytes, which a slow link may deliver apart: the
+// pause takes what comes within a tenth of a second of the key, and then
+// ends. So it does where the monotonic clock crosses 2^31 or 2^32
+// milliseconds within that tenth, as on a machine up for 24.8 or 49.7
+// days, which the shim stands in for: the time in milliseconds overflows 32
+// bits there.
+struct clock_case {
+	const char *name;
+	long long clock_ms = 0; // the clock at det4's first look, by the shim; 0: the real one
+};
+
+class KeyWindow : public testing::TestWithParam<clock_case> {};
+
+TEST_P(KeyWindow, TakesAnArrowKeyWhole)
 {
-	ASSERT_NO_FATAL_FAILURE(answer(det4));
-	det4.send("\x1b");
-	std::this_thread::sleep_for(20ms);
-	det4.send("[A");
-	EXPECT_EQ(det4.finish(), "exit 0");
-	EXPECT_EQ(det4.unread(), "");
-	expect_modes_restored();
+	const auto &c = GetParam();
+	timed([&](bool &held) {
+		std::optional<shim> loaded;
+		harness::env settings = {"LC_ALL=C.UTF-8"};
+		if (c.clock_ms != 0) {
+			// The first look is at the key: the window ends 50 ms past
+			// the crossing.
+			loaded.emplace(harness::env{"DET4_SHIM_CLOCK=" + std::to_string(c.clock_ms - 50)});
+			settings = loaded->env;
+		}
+		session det4{session::kind::terminal, settings};
+		const termios before = det4.modes();
+		ASSERT_NO_FATAL_FAILURE(answer(det4));
+		const auto sent = steady::now();
+		// The rest comes 20 ms after det4 has read the first byte.
+		ASSERT_NO_FATAL_FAILURE(type_and_wait_read(det4, det4.process(), "\x1b"));
+		std::this_thread::sleep_for(20ms);
+		det4.send("[A");
+		if (steady::now() - sent > 80ms) {
+			held = false;
+			return;
+		}
+		EXPECT_EQ(det4.finish(), "exit 0");
+		EXPECT_EQ(det4.unread(), "");
+		EXPECT_TRUE(harness::same_modes(det4.modes(), before));
+		EXPECT_TRUE(!loaded || loaded->fired()) << "the shim never moved the clock";
+	});
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, KeyWindow,
+			 testing::Values(clock_case{"Real"}, clock_case{"Crossing2To31Ms", 1LL << 31},
+					 clock_case{"Crossing2To32Ms", 1LL << 32}),
+			 by_name);
+
+// Signals that come after the key do not stretch its window: det4 ends a
+// tenth of a second after it however many come, and a key typed later is
+// the shell's.
+TEST(TerminalSignals, AfterTheKeyDoNotStretchItsWindow)
+{
+	timed([&](bool &held) {
+		session det4{session::kind::terminal, {"LC_ALL=C.UTF-8"}};
+		const termios before = det4.modes();
+		ASSERT_NO_FATAL_FAILURE(answer(det4));
+		det4.send("x");
+		const auto sent = steady::now();
+		auto last = sent;
+		bool later_sent = false;
+		while (steady::now() - sent < 1500ms) {
+			std::this_thread::sleep_for(20ms);
+			// A gap of a tenth of a second would end even a window
+			// that each signal stretched.
+			if (steady::now() - last > 80ms) {
+				held = false;
+				return;
+			}
+			last = steady::now();
+			det4.signal(SIGCONT);
+			if (!later_sent && last - sent >= 1000ms) {
+				det4.send("y");
+				later_sent = true;
+			}
+		}
+		EXPECT_EQ(det4.finish(), "exit 0");
+		EXPECT_EQ(det4.unread(), "y");
+		EXPECT_TRUE(harness::same_modes(det4.modes(), before));
+	});
 }
 
 // A key held down repeats: the pause takes the first, with what comes
@@ -293,9 +465,12 @@ INSTANTIATE_TEST_SUITE_P(Stdin, InputFlags,
 					 flags_case{"TerminalInterruptAtThePause", terminal, true, 4, SIGINT},
 					 flags_case{"TerminalTermAtARow", terminal, true, 1, SIGTERM},
 					 flags_case{"TerminalBlockingKey", terminal, false, 4},
+					 flags_case{"TerminalBlockingTermAtThePause", terminal, false, 4, SIGTERM},
+					 flags_case{"TerminalBlockingTermAtARow", terminal, false, 1, SIGTERM},
 					 flags_case{"PipeEndOfInput", pipes, true, 2},
 					 flags_case{"PipeTermAtARow", pipes, true, 2, SIGTERM},
-					 flags_case{"PipeBlockingEndOfInput", pipes, false, 2}),
+					 flags_case{"PipeBlockingEndOfInput", pipes, false, 2},
+					 flags_case{"PipeBlockingTermAtARow", pipes, false, 2, SIGTERM}),
 			 by_name);
 
 // A terminal that det4's standard streams are open on, but that is not its
@@ -329,25 +504,47 @@ TEST_P(TerminalNotControlling, ThePauseGivesTheModesBack)
 INSTANTIATE_TEST_SUITE_P(Terminal, TerminalNotControlling,
 			 testing::Values(not_controlling_case{"Key"}, not_controlling_case{"Term", SIGTERM}), by_name);
 
+// An interactive shell, the word with which it tells that a job has
+// stopped, and a command line that makes it write nothing but its prompt,
+// what is typed and what runs.
+struct shell {
+	std::vector<std::string> command;
+	const char *stopped;
+	const char *plain = "";
+};
+
+// dash keeps no terminal modes of its own, so it repairs none that det4
+// leaves behind, and its kill sends a stopped job the signal alone; bash
+// and zsh edit the command line with modes of their own (readline's and
+// zle's, which have echo and line editing off too), and send a stopped job
+// SIGCONT after the signal of a kill.
+const shell dash{{"/bin/dash", "-i"}, "Stopped"};
+const shell bash{{"/bin/bash", "--norc", "--noprofile", "-i"}, "Stopped"};
+const shell zsh{{"/usr/bin/zsh", "-f", "-i"}, "suspended", "unset zle_bracketed_paste; unsetopt prompt_cr prompt_sp"};
+
 // det4 started by an interactive shell at a terminal, and answered up to
-// its pause: dash, which keeps no terminal modes of its own and so repairs
-// none that det4 leaves behind, or bash, whose kill sends a stopped job
-// SIGCONT after its signal.
+// its pause.
 class Shell : public testing::Test {
 protected:
 	const std::string prompt = "sh> ";
-	const std::vector<std::string> dash = {"/bin/dash", "-i"};
-	const std::vector<std::string> bash = {"/bin/bash", "--norc", "--noprofile", "-i"};
 
-	// Starts det4 from `shell`, through `wrapper` where one is given (env
-	// with options, say), and answers it up to its pause.
-	void start(const std::vector<std::string> &shell, const std::string &wrapper = "")
+	// Starts det4 from `with`, through `wrapper` where one is given (env
+	// with options, say), after the shell has run `first` (a trap, say),
+	// and answers it up to its pause.
+	void start(const shell &with, const std::string &wrapper = "", const std::string &first = "")
 	{
 		sh.emplace(session::kind::terminal,
 			   harness::env{"LC_ALL=C.UTF-8", "TERM=dumb", "HISTFILE=/dev/null", "PS1=" + prompt},
-			   session::options{.command = shell});
+			   session::options{.command = with.command});
+		stop_word = with.stopped;
 		ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+		if (*with.plain != '\0') {
+			ASSERT_NO_FATAL_FAILURE(run(with.plain));
+		}
 		shell_modes = sh->modes();
+		if (!first.empty()) {
+			ASSERT_NO_FATAL_FAILURE(run(first));
+		}
 		// No core file from the signals that would leave one.
 		sh->send("sh -c 'ulimit -c 0; echo det4 is $$; exec " + wrapper + " \"$0\"' " +
 			 quoted(harness::det4()) + "\n");
@@ -364,12 +561,24 @@ protected:
 		ASSERT_TRUE(sh->expect(prompt)) << sh->output;
 	}
 
-	// The shell's terminal, as the shell had it: it echoes what is typed.
+	// The shell's terminal, as the shell had it: what is typed shows once,
+	// echoed by the terminal or by the shell's line editor. (A shell may
+	// tell of a job's end before its next prompt.)
 	void expect_shell_modes()
 	{
 		EXPECT_TRUE(harness::same_modes(sh->modes(), shell_modes));
+		const auto from = sh->output.size();
 		sh->send("echo typed\n");
-		EXPECT_TRUE(sh->expect("echo typed\r\ntyped\r\n" + prompt)) << sh->output;
+		ASSERT_TRUE(sh->expect("\ntyped\r\n")) << sh->output;
+		// The line typed, as the screen shows it.
+		auto end = sh->output.find("\ntyped\r\n", from);
+		auto start = sh->output.rfind('\n', end - 1) + 1;
+		std::string line;
+		for (char c : sh->output.substr(start, end - start))
+			if (c != '\r')
+				line += c;
+		EXPECT_TRUE(line.ends_with(prompt + "echo typed")) << line;
+		EXPECT_TRUE(sh->expect(prompt)) << sh->output;
 	}
 
 	// The pause asks again when det4 is in the foreground again, waits for
@@ -386,9 +595,18 @@ protected:
 		EXPECT_TRUE(sh->output.ends_with("status=0\r\n" + prompt)) << sh->output;
 	}
 
+	// Waits until det4, continued, has run and stopped again, since it had
+	// made `ran` switches.
+	void expect_stopped_again(long long ran)
+	{
+		ASSERT_TRUE(soon([&] { return switches(det4) > ran && state(det4) == 'T'; }))
+			<< "det4 is " << state(det4) << ", after " << switches(det4) - ran << " switches";
+	}
+
 	std::optional<session> sh;
 	pid_t det4 = -1;
-	termios shell_modes{};
+	termios shell_modes{}; // at the shell's prompt, before det4
+	const char *stop_word = "";
 };
 
 // Ctrl-Z gives the shell back a terminal that echoes, and fg brings the
@@ -398,7 +616,7 @@ TEST_F(Shell, CtrlZAtThePauseThenFgTwice)
 {
 	ASSERT_NO_FATAL_FAILURE(start(dash));
 	sh->send("\x1a"); // Ctrl-Z
-	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
 	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
 	expect_shell_modes();
 	sh->send("fg\n");
@@ -406,7 +624,7 @@ TEST_F(Shell, CtrlZAtThePauseThenFgTwice)
 	ASSERT_TRUE(sh->waits_for(300ms)) << sh->output;
 	EXPECT_EQ(sh->modes().c_lflag & tcflag_t(ECHO | ICANON), 0u);
 	sh->send("\x1a");
-	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
 	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
 	expect_shell_modes();
 	ASSERT_NO_FATAL_FAILURE(expect_asked_again_after_fg());
@@ -420,16 +638,11 @@ TEST_F(Shell, CtrlZAtThePauseThenBgThenFg)
 {
 	ASSERT_NO_FATAL_FAILURE(start(dash));
 	sh->send("\x1a");
-	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
 	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	const auto ran = switches(det4);
 	ASSERT_NO_FATAL_FAILURE(run("bg"));
-	// dash tells of the stop before a prompt, once it has seen it.
-	const auto told = sh->output.size();
-	for (int tries = 0; tries < 100 && sh->output.find("Stopped", told) == std::string::npos; ++tries) {
-		std::this_thread::sleep_for(50ms);
-		ASSERT_NO_FATAL_FAILURE(run(":"));
-	}
-	ASSERT_EQ(state(det4), 'T') << sh->output;
+	ASSERT_NO_FATAL_FAILURE(expect_stopped_again(ran));
 	expect_shell_modes();
 	EXPECT_FALSE(sh->output.ends_with(expected::press_any_key)) << sh->output;
 	ASSERT_NO_FATAL_FAILURE(expect_asked_again_after_fg());
@@ -442,7 +655,7 @@ TEST_F(Shell, StoppedFromElsewhereThenFg)
 {
 	ASSERT_NO_FATAL_FAILURE(start(dash));
 	ASSERT_EQ(kill(det4, SIGSTOP), 0);
-	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
 	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
 	ASSERT_NO_FATAL_FAILURE(run("stty sane"));
 	ASSERT_NO_FATAL_FAILURE(expect_asked_again_after_fg("\r\n"));
@@ -463,7 +676,7 @@ TEST_P(BackgroundMaySetModes, ThePauseGivesUp)
 {
 	ASSERT_NO_FATAL_FAILURE(start(dash, GetParam().wrapper));
 	sh->send("\x1a");
-	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
 	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
 	const auto stopped = sh->output.size();
 	ASSERT_NO_FATAL_FAILURE(run("bg"));
@@ -485,18 +698,156 @@ TEST_F(Shell, StoppedFromElsewhereThenBgThenFg)
 {
 	ASSERT_NO_FATAL_FAILURE(start(dash));
 	ASSERT_EQ(kill(det4, SIGSTOP), 0);
-	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
 	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	const auto ran = switches(det4);
 	ASSERT_NO_FATAL_FAILURE(run("bg"));
-	// dash tells of the stop before a prompt, once it has seen it.
-	const auto told = sh->output.size();
-	for (int tries = 0; tries < 100 && sh->output.find("Stopped", told) == std::string::npos; ++tries) {
-		std::this_thread::sleep_for(50ms);
-		ASSERT_NO_FATAL_FAILURE(run(":"));
-	}
-	ASSERT_EQ(state(det4), 'T') << sh->output;
+	ASSERT_NO_FATAL_FAILURE(expect_stopped_again(ran));
 	expect_shell_modes();
 	ASSERT_NO_FATAL_FAILURE(expect_asked_again_after_fg("\r\n"));
+}
+
+// A stop that det4 cannot catch, then a continue in the background (bg, or
+// SIGCONT from elsewhere while the shell waits at its prompt): the modes at
+// the terminal are the shell's, its line editor's where it has one, and det4
+// leaves them so, putting back only the pause's own, which dash leaves
+// there. It stops again until fg, asks again and takes its key; after it the
+// shell's line editing works as before.
+struct continued_case {
+	const char *name;
+	const shell *with;
+	bool bg; // bg, or else SIGCONT from elsewhere
+};
+
+class ContinuedInTheBackground : public Shell, public testing::WithParamInterface<continued_case> {};
+
+TEST_P(ContinuedInTheBackground, LeavesTheShellItsModes)
+{
+	const auto &c = GetParam();
+	ASSERT_NO_FATAL_FAILURE(start(*c.with));
+	ASSERT_EQ(kill(det4, SIGSTOP), 0);
+	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	const auto ran = switches(det4);
+	if (c.bg) {
+		ASSERT_NO_FATAL_FAILURE(run("bg"));
+	} else {
+		ASSERT_EQ(kill(det4, SIGCONT), 0);
+	}
+	ASSERT_NO_FATAL_FAILURE(expect_stopped_again(ran));
+	expect_shell_modes();
+	sh->send("fg\n");
+	ASSERT_TRUE(sh->expect(expected::press_any_key)) << sh->output;
+	ASSERT_TRUE(sh->waits_for(300ms)) << sh->output;
+	sh->send("x");
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(run("echo status=$?"));
+	EXPECT_TRUE(sh->output.ends_with("status=0\r\n" + prompt)) << sh->output;
+	expect_shell_modes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, ContinuedInTheBackground,
+			 testing::Values(continued_case{"DashBg", &dash, true}, continued_case{"DashCont", &dash, false},
+					 continued_case{"BashBg", &bash, true}, continued_case{"BashCont", &bash, false},
+					 continued_case{"ZshBg", &zsh, true}, continued_case{"ZshCont", &zsh, false}),
+			 by_name);
+
+// Stopped from elsewhere at the pause, its modes left at the terminal, det4
+// is sent SIGTERM by dash's kill, which sends no SIGCONT after it: det4 ends
+// when it is continued, in the background, and gives the shell its modes
+// back from there.
+struct killed_case {
+	const char *name;
+	bool bg; // bg, or else SIGCONT from elsewhere
+};
+
+class StoppedFromElsewhereThenKilled : public Shell, public testing::WithParamInterface<killed_case> {};
+
+TEST_P(StoppedFromElsewhereThenKilled, EndsWhenContinuedWithTheShellsModes)
+{
+	ASSERT_NO_FATAL_FAILURE(start(dash));
+	ASSERT_EQ(kill(det4, SIGSTOP), 0);
+	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(run("kill %1"));
+	ASSERT_TRUE(soon([&] { return state(det4) == 'T'; }, 300ms)) << "det4 is " << state(det4);
+	if (GetParam().bg) {
+		ASSERT_NO_FATAL_FAILURE(run("bg"));
+	} else {
+		ASSERT_EQ(kill(det4, SIGCONT), 0);
+	}
+	ASSERT_TRUE(soon([&] { return ended(det4); })) << "det4 is " << state(det4);
+	expect_shell_modes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dash, StoppedFromElsewhereThenKilled,
+			 testing::Values(killed_case{"ThenBg", true}, killed_case{"ThenCont", false}), by_name);
+
+// A second SIGCONT while det4 waits in the background for the terminal,
+// after SIGSTOP and bg: it goes on waiting, and fg brings the pause back.
+TEST_F(Shell, StoppedFromElsewhereThenBgThenContinuedAgainThenFg)
+{
+	ASSERT_NO_FATAL_FAILURE(start(dash));
+	ASSERT_EQ(kill(det4, SIGSTOP), 0);
+	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	auto ran = switches(det4);
+	ASSERT_NO_FATAL_FAILURE(run("bg"));
+	ASSERT_NO_FATAL_FAILURE(expect_stopped_again(ran));
+	ran = switches(det4);
+	ASSERT_EQ(kill(det4, SIGCONT), 0);
+	ASSERT_NO_FATAL_FAILURE(expect_stopped_again(ran));
+	expect_shell_modes();
+	ASSERT_NO_FATAL_FAILURE(expect_asked_again_after_fg("\r\n"));
+}
+
+// Ctrl-Z within the key's window, after the key: the key has ended the
+// pause, so fg ends det4, with status 0, without asking again.
+TEST_F(Shell, CtrlZWithinTheKeyWindowThenFg)
+{
+	timed([&](bool &held) {
+		ASSERT_NO_FATAL_FAILURE(start(dash));
+		const auto sent = steady::now();
+		ASSERT_NO_FATAL_FAILURE(type_and_wait_read(*sh, det4, "x"));
+		sh->send("\x1a");
+		if (steady::now() - sent > 80ms) {
+			held = false;
+			return;
+		}
+		ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
+		ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+		expect_shell_modes();
+		const auto stopped = sh->output.size();
+		ASSERT_NO_FATAL_FAILURE(run("fg"));
+		ASSERT_NO_FATAL_FAILURE(run("echo status=$?"));
+		EXPECT_TRUE(sh->output.ends_with("status=0\r\n" + prompt)) << sh->output;
+		EXPECT_EQ(sh->output.find(expected::press_any_key, stopped), std::string::npos) << sh->output;
+		expect_shell_modes();
+	});
+}
+
+// det4 started with the stop key ignored (trap '' TSTP in bash) ignores
+// Ctrl-Z at the pause, and goes on ignoring it after a stop from elsewhere,
+// bg and fg.
+TEST_F(Shell, StopKeyIgnoredStaysIgnoredAfterBgAndFg)
+{
+	ASSERT_NO_FATAL_FAILURE(start(bash, "", "trap '' TSTP"));
+	ASSERT_EQ(kill(det4, SIGSTOP), 0);
+	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	const auto ran = switches(det4);
+	ASSERT_NO_FATAL_FAILURE(run("bg"));
+	ASSERT_NO_FATAL_FAILURE(expect_stopped_again(ran));
+	sh->send("fg\n");
+	ASSERT_TRUE(sh->expect(expected::press_any_key)) << sh->output;
+	ASSERT_TRUE(sh->waits_for(300ms)) << sh->output;
+	sh->send("\x1a");
+	ASSERT_TRUE(sh->waits_for(300ms)) << sh->output;
+	EXPECT_NE(state(det4), 'T');
+	sh->send("x");
+	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(run("echo status=$?"));
+	EXPECT_TRUE(sh->output.ends_with("status=0\r\n" + prompt)) << sh->output;
 }
 
 // Killed while stopped at the pause, det4 ends at once: bash's kill sends
@@ -518,7 +869,7 @@ TEST_P(KilledWhileStopped, EndsAtOnce)
 		ASSERT_EQ(kill(det4, SIGSTOP), 0);
 	else
 		sh->send("\x1a");
-	ASSERT_TRUE(sh->expect("Stopped")) << sh->output;
+	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
 	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
 	ASSERT_TRUE(soon([&] { return state(det4) == 'T'; })) << "det4 is " << state(det4);
 	ASSERT_NO_FATAL_FAILURE(run(c.kill));
@@ -613,51 +964,18 @@ struct interrupted_case {
 	int error = 0; // an error, other than EINTR, that the call fails with
 };
 
-// The shim's path as LD_PRELOAD can take it: the loader splits the list at
-// blanks and colons, so where the path holds one, a link stands in.
-std::string preloadable(const std::string &shim)
+// The shim's settings for a case.
+harness::env settings(const interrupted_case &c)
 {
-	auto fits = [](const std::string &path) { return path.find_first_of(" \t:") == std::string::npos; };
-	if (fits(shim))
-		return shim;
-	std::filesystem::path folder = std::filesystem::temp_directory_path();
-	if (!fits(folder.string()))
-		folder = "/tmp";
-	auto link = folder / ("det4-eintr-shim-" + std::to_string(getpid()) + ".so");
-	std::error_code ignored;
-	std::filesystem::remove(link, ignored);
-	std::filesystem::create_symlink(shim, link);
-	return link.string();
+	return {"DET4_SHIM_SIGNAL=" + std::to_string(c.sig), "DET4_SHIM_ERRNO=" + std::to_string(c.error),
+		std::string("DET4_SHIM_CALL=") + c.call};
 }
 
-// The file that the shim makes when it fires.
-std::string fired(const char *name)
-{
-	return (std::filesystem::temp_directory_path() / ("det4-shim-" + std::to_string(getpid()) + "-" + name))
-		.string();
-}
-
-harness::env shimmed(const interrupted_case &c)
-{
-	// AddressSanitizer would have its own library loaded first; its other
-	// options stay as the test run set them.
-	std::error_code ignored;
-	std::filesystem::remove(fired(c.name), ignored); // left by an earlier run
-	const char *asan = std::getenv("ASAN_OPTIONS");
-	return {"LC_ALL=C.UTF-8",
-		"LD_PRELOAD=" + preloadable(DET4_SHIM),
-		"DET4_SHIM_SIGNAL=" + std::to_string(c.sig),
-		"DET4_SHIM_ERRNO=" + std::to_string(c.error),
-		std::string("DET4_SHIM_CALL=") + c.call,
-		"DET4_SHIM_FIRED=" + fired(c.name),
-		std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"};
-}
-
-class TerminalInterrupted : public Terminal, public testing::WithParamInterface<interrupted_case> {
+class TerminalInterrupted : public testing::TestWithParam<interrupted_case> {
 protected:
-	TerminalInterrupted() : Terminal(shimmed(GetParam()))
-	{
-	}
+	shim loaded{settings(GetParam())};
+	session det4{session::kind::terminal, loaded.env};
+	termios before = det4.modes();
 };
 
 TEST_P(TerminalInterrupted, AroundThePause)
@@ -669,8 +987,8 @@ TEST_P(TerminalInterrupted, AroundThePause)
 		det4.send("x");
 	}
 	EXPECT_EQ(det4.finish(), GetParam().ending);
-	expect_modes_restored();
-	EXPECT_TRUE(std::filesystem::remove(fired(GetParam().name))) << "the shim never fired";
+	EXPECT_TRUE(harness::same_modes(det4.modes(), before));
+	EXPECT_TRUE(loaded.fired()) << "the shim never fired";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shim, TerminalInterrupted,
@@ -685,10 +1003,11 @@ INSTANTIATE_TEST_SUITE_P(Shim, TerminalInterrupted,
 TEST(Shim, StandardInputFlagsJustChanged)
 {
 	const interrupted_case c{"FlagsJustChanged", SIGTERM, "F_SETFL", false, "signal 15"};
-	session det4{session::kind::pipes, shimmed(c), {.nonblocking = true}};
+	shim loaded{settings(c)};
+	session det4{session::kind::pipes, loaded.env, {.nonblocking = true}};
 	EXPECT_EQ(det4.finish(), c.ending);
 	EXPECT_EQ(det4.input_flags(), det4.input_flags_at_start);
-	EXPECT_TRUE(std::filesystem::remove(fired(c.name))) << "the shim never fired";
+	EXPECT_TRUE(loaded.fired()) << "the shim never fired";
 }
 
 } // namespace

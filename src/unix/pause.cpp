@@ -6,11 +6,12 @@
 //
 // While another process group has the terminal (det4 stopped, or sent to
 // the background), its modes are the shell's, and det4 leaves them alone:
-// it put its own back before it stopped. Setting them from the background
-// has the kernel stop det4 (SIGTTOU) until it is in the foreground again,
-// as it stops any program that needs the terminal. Only a stop that det4
-// cannot catch (SIGSTOP) leaves the pause's modes to the shell; sent to
-// the background after it, det4 puts them back and stops again.
+// a shell may have set its line editor's. Only modes that are exactly the
+// pause's own are det4's to put back from there: a stop that det4 cannot
+// catch (SIGSTOP) leaves them at the terminal, under a shell that keeps no
+// modes of its own. Taking the terminal from the background has the kernel
+// stop det4 (SIGTTOU) until it is in the foreground again, as it stops any
+// program that needs the terminal.
 
 #include "console.hpp"
 #include "signals.hpp"
@@ -39,6 +40,11 @@ volatile std::sig_atomic_t asked = 0;
 int wake[2] = {-1, -1};
 
 constexpr int job_control[] = {SIGTSTP, SIGCONT};
+
+// How long after the key the pause takes what else comes, in milliseconds:
+// the rest of a key that sends several bytes (an arrow sends three), which a
+// slow link may deliver apart.
+constexpr long long key_window = 100;
 
 bool open_wake()
 {
@@ -70,27 +76,51 @@ bool set_modes(int when, const termios &modes)
 	return r == 0;
 }
 
+// Whether the terminal's modes are exactly the pause's own, which nobody
+// has changed since: not a shell's, nor its line editor's, which may have
+// echo and line editing off too. Async-signal-safe.
+bool modes_are_the_pauses()
+{
+	termios now;
+	return tcgetattr(STDIN_FILENO, &now) == 0 && now.c_iflag == raw.c_iflag && now.c_oflag == raw.c_oflag &&
+	       now.c_cflag == raw.c_cflag && now.c_lflag == raw.c_lflag &&
+	       std::equal(std::begin(now.c_cc), std::end(now.c_cc), std::begin(raw.c_cc));
+}
+
 void end_line()
 {
 	(void)!write(STDOUT_FILENO, "\n", 1);
 }
 
-// Puts the terminal's modes back and ends the prompt's line, where det4
-// has the terminal. Async-signal-safe: a signal that ends det4 calls it.
+// Puts the terminal's modes back as the pause found them. Async-signal-safe:
+// a signal that ends det4 calls it. Where det4 has the terminal, it also
+// ends the prompt's line. From the background it puts them back only where
+// they are still the pause's own, with SIGTTOU blocked, which would stop
+// det4 first; the prompt's line is left to be ended if det4 asks again,
+// since the shell has written its own lines meanwhile.
 void give_back()
 {
-	if (!ours())
+	if (ours()) {
+		(void)set_modes(TCSANOW, saved);
+		if (asked != 0) {
+			end_line();
+			asked = 0;
+		}
 		return;
-	(void)set_modes(TCSANOW, saved);
-	if (asked != 0) {
-		end_line();
-		asked = 0;
 	}
+	if (!modes_are_the_pauses())
+		return;
+	sigset_t ttou, was;
+	(void)sigemptyset(&ttou);
+	(void)sigaddset(&ttou, SIGTTOU);
+	(void)sigprocmask(SIG_BLOCK, &ttou, &was);
+	(void)set_modes(TCSANOW, saved);
+	(void)sigprocmask(SIG_SETMASK, &was, nullptr);
 }
 
 // Gives back the terminal, and standard input's flags, before the signal
 // ends det4.
-DET4_HANDLER void end_by(int sig)
+DET4_HANDLER void end_at_pause(int sig)
 {
 	give_back();
 	stdin_give_back();
@@ -111,7 +141,7 @@ void each_signal(F f)
 {
 	for (int sig : job_control)
 		f(sig, note);
-	signals::each_ending([&](int sig) { f(sig, end_by); });
+	signals::each_ending([&](int sig) { f(sig, end_at_pause); });
 }
 
 // Whether setting the modes from the background would go through instead
@@ -126,7 +156,9 @@ bool background_may_set()
 
 // Takes the terminal for the pause and asks for the key, on a line of its
 // own. TCSAFLUSH drops what was typed ahead: only a key pressed after the
-// prompt ends the pause.
+// prompt ends the pause. From the background det4 stops in it until fg;
+// where it would not stop, it would set the modes under the shell, and the
+// pause gives up instead.
 bool take()
 {
 	if (!ours() && background_may_set())
@@ -140,85 +172,48 @@ bool take()
 	return true;
 }
 
-// Whether the terminal is still the pause's: whoever used it meanwhile, a
-// shell while det4 was stopped, will have put echo or line editing back on.
-bool still_ours()
-{
-	termios now;
-	return tcgetattr(STDIN_FILENO, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) == 0;
-}
-
-// Puts the terminal's modes back from the background, where a stop that
-// det4 could not catch (SIGSTOP) left them the pause's, under the shell. A
-// program in the background sets them with SIGTTOU blocked, which would
-// stop it first. The prompt's line is left to be ended when det4 asks
-// again: the shell has written its own lines meanwhile.
-void give_back_from_background()
-{
-	if (!still_ours())
-		return;
-	sigset_t ttou, was;
-	(void)sigemptyset(&ttou);
-	(void)sigaddset(&ttou, SIGTTOU);
-	(void)sigprocmask(SIG_BLOCK, &ttou, &was);
-	(void)set_modes(TCSANOW, saved);
-	(void)sigprocmask(SIG_SETMASK, &was, nullptr);
-}
-
 // Stops det4, as the stop key does, with the terminal given back already;
-// continued, or never stopped (an orphaned process group may not stop), it
-// takes the terminal again and asks again. The SIGCONT that continued it
-// then finds the terminal ours.
-bool stop()
+// returns when det4 is continued, or at once where it may not stop (an
+// orphaned process group). The stop key's handler is put back as it was.
+void stop()
 {
-	signals::handle(SIGTSTP, SIG_DFL);
+	struct sigaction stop_key = {}, was = {};
+	stop_key.sa_handler = SIG_DFL;
+	(void)sigaction(SIGTSTP, &stop_key, &was);
 	(void)std::raise(SIGTSTP);
-	signals::handle(SIGTSTP, note);
-	return take();
+	(void)sigaction(SIGTSTP, &was, nullptr);
 }
 
-// Acts on a signal noted in the pipe; false where the pause cannot go on,
-// for want of the terminal.
-bool act(int sig)
+// Acts on a signal noted in the pipe, before the key or, once it has come,
+// within its window; false where the pause is over: for want of the
+// terminal, or, after the key, where a stop or someone else's modes broke
+// into its window.
+bool act(int sig, bool key_came)
 {
 	if (sig == SIGTSTP) {
 		// The shell taking over must show what is typed to it.
 		give_back();
-		return stop();
+		stop();
+		// Continued, det4 asks again, unless the key has ended the
+		// pause already.
+		return !key_came && take();
 	}
-	// SIGCONT in the foreground without a stop of det4's own: after
-	// SIGSTOP, which no process can catch, or with no stop at all. The
-	// prompt stands unless someone else has used the terminal meanwhile.
-	if (ours())
-		return still_ours() || take();
-	// SIGCONT in the background, after SIGSTOP and bg: the terminal is the
-	// shell's, and det4 needs it, so it gives it back and stops until fg,
-	// as after the stop key.
-	give_back_from_background();
-	return stop();
-}
-
-// Waits until the terminal has input, or until `ms` milliseconds have
-// passed (-1: no limit), acting on signals meanwhile; false where there is
-// no input to read.
-bool input_within(int ms)
-{
-	for (;;) {
-		pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {wake[0], POLLIN, 0}};
-		int n = poll(fds, std::size(fds), ms);
-		if (n < 0 && errno == EINTR)
-			continue;
-		if (n <= 0)
-			return false;
-		if ((fds[1].revents & POLLIN) != 0) {
-			unsigned char sig;
-			while (read(wake[0], &sig, 1) == 1)
-				if (!act(sig))
-					return false;
-			continue;
-		}
-		return true; // input, or a hang-up that the read will report
+	// SIGCONT without a stop of det4's own: after SIGSTOP, which no process
+	// can catch, or with no stop at all. Where det4 has the terminal with
+	// the pause's modes, the prompt stands.
+	if (ours() && modes_are_the_pauses())
+		return true;
+	if (key_came) {
+		give_back();
+		return false;
 	}
+	// Someone else has set the modes meanwhile (a shell, while det4 was
+	// stopped), or det4 is in the background, after SIGSTOP and bg: the
+	// pause's modes go back where they are left, and the pause takes the
+	// terminal again, waiting in the background until fg.
+	if (!ours())
+		give_back();
+	return take();
 }
 
 // The time in milliseconds, from whenever the clock started: in 64 bits,
@@ -228,6 +223,33 @@ long long now_ms()
 	timespec now = {};
 	(void)clock_gettime(CLOCK_MONOTONIC, &now);
 	return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Waits until the terminal has input, acting on signals meanwhile; once the
+// key has come, only until `until` (a time of now_ms), however many signals
+// come. False where there is no input to read: the window has passed, or
+// the pause is over.
+bool input(const long long *until = nullptr)
+{
+	for (;;) {
+		int ms = -1;
+		if (until != nullptr)
+			ms = static_cast<int>(std::clamp(*until - now_ms(), 0LL, key_window));
+		pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {wake[0], POLLIN, 0}};
+		int n = poll(fds, std::size(fds), ms);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0)
+			return false;
+		if ((fds[1].revents & POLLIN) != 0) {
+			unsigned char sig;
+			while (read(wake[0], &sig, 1) == 1)
+				if (!act(sig, until != nullptr))
+					return false;
+			continue;
+		}
+		return true; // input, or a hang-up that the read will report
+	}
 }
 
 bool read_key()
@@ -245,6 +267,10 @@ void console::pause()
 {
 	if (tcgetattr(STDIN_FILENO, &saved) != 0 || !open_wake())
 		return;
+	raw = saved;
+	raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
+	raw.c_cc[VMIN] = 1;
+	raw.c_cc[VTIME] = 0;
 
 	// A signal that det4 was started with ignored (trap '' INT, say) stays
 	// ignored at the pause too.
@@ -254,18 +280,13 @@ void console::pause()
 			signals::handle(sig, handler);
 	});
 
-	raw = saved;
-	raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
-	raw.c_cc[VMIN] = 1;
-	raw.c_cc[VTIME] = 0;
 	if (take()) {
-		// One key may send several bytes (an arrow sends three), which a
-		// slow link may deliver apart: take what comes within a tenth of
-		// a second of the first, so that nothing of the key is left over
-		// for the shell, and nothing typed after it is taken.
-		if (input_within(-1) && read_key()) {
-			long long until = now_ms() + 100;
-			while (input_within(static_cast<int>(std::clamp(until - now_ms(), 0LL, 100LL))) && read_key()) {
+		// The key, with what comes within its window, so that nothing of
+		// it is left over for the shell, and nothing typed after it is
+		// taken.
+		if (input() && read_key()) {
+			const long long until = now_ms() + key_window;
+			while (input(&until) && read_key()) {
 			}
 		}
 		give_back();
