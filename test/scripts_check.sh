@@ -1,6 +1,7 @@
 #!/bin/sh
 # Usage: scripts_check.sh cache-folder SCRATCH
 #        scripts_check.sh install-lines
+#        scripts_check.sh machine-asked
 # Checks the scripts that set up the tests, as a contributor runs them.
 # cache-folder: with XDG_CACHE_HOME unset, set, empty or relative (the last
 # two count as unset), cache-folder.sh names the folder that the XDG rule
@@ -8,7 +9,9 @@
 # fetching it again somewhere else; without HOME, the folder is in the
 # user's own home. install-lines: quickstart.sh's install
 # lines on this machine are the block of HACKING.md's "Installing by hand",
-# which shows them on amd64.
+# which shows them on amd64. machine-asked: quickstart.sh test installs
+# the emulated machine where the options ask for it, in every form that
+# CMake takes, and only there.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "$*" >&2; exit 1; }
@@ -61,5 +64,32 @@ install-lines)
 	printf '%s\n' "$printed"
 	echo "quickstart.sh packages prints HACKING.md's block"
 	;;
-*) fail "usage: scripts_check.sh cache-folder SCRATCH | install-lines" ;;
+machine-asked)
+	# quickstart.sh's function alone, since the script installs as it runs.
+	eval "$(sed -n '/^machine_asked() {/,/^}/p' "$here/../quickstart.sh")"
+	# Whether the options (one word each) ask for the machine.
+	while read -r want options; do
+		# shellcheck disable=SC2086 # a word for each option
+		if machine_asked $options; then got=yes; else got=no; fi
+		[ "$got" = "$want" ] || fail "options $options: asked: $got, not $want"
+		echo "options $options: asked: $got"
+	done <<-EOF
+		yes -DDET4_WINDOWS_IN_VM=ON
+		yes -D DET4_WINDOWS_IN_VM=ON
+		yes -DDET4_WINDOWS_IN_VM:BOOL=ON
+		yes -D DET4_WINDOWS_IN_VM:BOOL=ON
+		yes -DDET4_REQUIRE_SUITES=ON -D DET4_WINDOWS_IN_VM=yes
+		yes -DDET4_WINDOWS_IN_VM=true
+		yes -DDET4_WINDOWS_IN_VM=1
+		yes -DDET4_WINDOWS_IN_VM=OFF -DDET4_WINDOWS_IN_VM=on
+		no
+		no -DDET4_REQUIRE_SUITES=ON
+		no -D DET4_REQUIRE_SUITES=ON
+		no -DDET4_WINDOWS_IN_VM=OFF
+		no -D DET4_WINDOWS_IN_VM:BOOL=0
+		no -DDET4_WINDOWS_IN_VM=ON -D DET4_WINDOWS_IN_VM=OFF
+		no -DDET4_WINDOWS_IN_VMS=ON
+	EOF
+	;;
+*) fail "usage: scripts_check.sh cache-folder SCRATCH | install-lines | machine-asked" ;;
 esac
