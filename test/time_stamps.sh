@@ -75,11 +75,15 @@ restamped)
 	echo "the clone's commit: its .deb carries $first"
 	for days in 1 2; do
 		later=$((first + days * 86400))
-		# A commit of the same tree, made with git's plumbing.
-		commit=$(echo "$days days later" | GIT_AUTHOR_NAME=det4 GIT_AUTHOR_EMAIL=det4@example.invalid \
-			GIT_COMMITTER_NAME=det4 GIT_COMMITTER_EMAIL=det4@example.invalid \
-			GIT_AUTHOR_DATE="@$later +0000" GIT_COMMITTER_DATE="@$later +0000" \
-			own -C "$dir" commit-tree -p HEAD "HEAD^{tree}")
+		# A commit of the same tree, made with git's plumbing, and signed,
+		# so that a git log with log.showSignature would run the user's
+		# gpg to check it, which nobody may.
+		commit=$(printf '%s\n' "tree $(own -C "$dir" rev-parse "HEAD^{tree}")" \
+			"parent $(own -C "$dir" rev-parse HEAD)" \
+			"author det4 <det4@example.invalid> $later +0000" \
+			"committer det4 <det4@example.invalid> $later +0000" \
+			"gpgsig -----BEGIN PGP SIGNATURE-----" " " " -----END PGP SIGNATURE-----" \
+			"" "$days days later" | own -C "$dir" hash-object -t commit -w --stdin)
 		own -C "$dir" update-ref -m "$days days later" HEAD "$commit"
 		for then in "before the build" "after the build"; do
 			[ "$then" = "before the build" ] || build
