@@ -156,18 +156,26 @@ runs_32_bit_code() {
 }
 
 # Whether the options ask for the Windows suite in the emulated machine
-# (-DDET4_WINDOWS_IN_VM=ON, or another of CMake's words for true).
+# (-DDET4_WINDOWS_IN_VM=ON, or another of CMake's words for true), in any
+# form that CMake takes: -D and the setting in one word or two, with a type
+# or without; the last one given counts, as it does for CMake.
 machine_asked() { # OPTION...
+	asked=1 after_d=
 	for option; do
+		if [ -n "$after_d" ]; then
+			option=-D$option after_d=
+		fi
 		case $option in
-		-DDET4_WINDOWS_IN_VM=* | -DDET4_WINDOWS_IN_VM:BOOL=*)
+		-D) after_d=1 ;;
+		-DDET4_WINDOWS_IN_VM=* | -DDET4_WINDOWS_IN_VM:*=*)
 			case ${option#*=} in
-			[Oo][Nn] | 1 | [Tt][Rr][Uu][Ee] | [Yy] | [Yy][Ee][Ss]) return 0 ;;
+			[Oo][Nn] | 1 | [Tt][Rr][Uu][Ee] | [Yy] | [Yy][Ee][Ss]) asked=0 ;;
+			*) asked=1 ;;
 			esac
 			;;
 		esac
 	done
-	return 1
+	return $asked
 }
 
 case ${1:-} in

@@ -8,23 +8,32 @@
 # DET4_EPOCH_FROM_COMMIT: whether the time stamp is the commit's, which
 # cpack reads again (CPackTimeStamp.cmake).
 # DET4_GIT_CHECKOUT: whether the source is a git checkout of det4's own.
+# DET4_GIT_REFUSES: where git will not read the checkout that the source
+# is (one of another user's, which git's ownership check keeps it out of),
+# what git says.
+# The git commands are plumbing, whose output no setting of the user's
+# changes.
 
+include(${CMAKE_CURRENT_LIST_DIR}/GitCommitTime.cmake)
 set(DET4_GIT_CHECKOUT OFF)
+set(DET4_GIT_REFUSES "")
 set(DET4_EPOCH_FROM_COMMIT OFF)
 find_package(Git QUIET)
 if(GIT_FOUND)
-	# safe.directory: a clone owned by another user still tells its time.
-	set(git ${GIT_EXECUTABLE} -c safe.directory=* -C ${PROJECT_SOURCE_DIR})
+	set(git ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR})
 	# Only det4's own history counts: a tree unpacked inside another work
-	# tree is not a commit of det4's.
-	execute_process(COMMAND ${git} rev-parse --show-toplevel
-		OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+	# tree is not a commit of det4's. git's words in English, as the
+	# build's are.
+	execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${git} rev-parse --show-toplevel
+		OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_VARIABLE error)
 	if(top)
 		file(REAL_PATH "${top}" top)
 		file(REAL_PATH "${PROJECT_SOURCE_DIR}" source)
 		if(top STREQUAL source)
 			set(DET4_GIT_CHECKOUT ON)
 		endif()
+	elseif(EXISTS ${PROJECT_SOURCE_DIR}/.git AND error MATCHES "^fatal: ([^\n]*)")
+		set(DET4_GIT_REFUSES "${CMAKE_MATCH_1}")
 	endif()
 endif()
 
@@ -52,12 +61,18 @@ if(NOT GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
 	set(DET4_NO_SOURCE_DATE_EPOCH "git is not installed to read the commit's time. Install git (./quickstart.sh install build) or set SOURCE_DATE_EPOCH")
 	return()
 endif()
+if(DET4_GIT_REFUSES MATCHES "dubious ownership")
+	set(DET4_NO_SOURCE_DATE_EPOCH "git will not read the commit's time in a tree of another user's (${DET4_GIT_REFUSES}). Build as the user who owns it or set SOURCE_DATE_EPOCH")
+	return()
+elseif(DET4_GIT_REFUSES)
+	set(DET4_NO_SOURCE_DATE_EPOCH "git cannot read this tree (${DET4_GIT_REFUSES}). Set SOURCE_DATE_EPOCH")
+	return()
+endif()
 if(NOT DET4_GIT_CHECKOUT)
 	set(DET4_NO_SOURCE_DATE_EPOCH "this tree has no git history of det4's to read a commit's time from. Build a clone of det4 or set SOURCE_DATE_EPOCH")
 	return()
 endif()
-execute_process(COMMAND ${git} log -1 --format=%ct
-	OUTPUT_VARIABLE DET4_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+det4_commit_time(DET4_SOURCE_DATE_EPOCH ${GIT_EXECUTABLE} ${PROJECT_SOURCE_DIR})
 if(DET4_SOURCE_DATE_EPOCH STREQUAL "")
 	unset(DET4_SOURCE_DATE_EPOCH)
 	set(DET4_NO_SOURCE_DATE_EPOCH "git cannot read the time of this tree's commit. Set SOURCE_DATE_EPOCH")

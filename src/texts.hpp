@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 // The dialogue's texts, each as GBK bytes and as the same text in UTF-8.
 // A unit test converts every GBK form and requires its UTF-8 twin.
@@ -70,13 +70,19 @@ inline constexpr text press_any_key{
 inline constexpr const text *all[] = {&banner,    &author,    &prompt[0], &prompt[1],
 				      &prompt[2], &prompt[3], &result,    &press_any_key};
 
-// The length in bytes of the longest text in UTF-8, with room for the
-// 11 characters of -2147483648 where a %d stands.
-inline constexpr std::size_t longest_utf8 = [] {
+// The size of a buffer that holds any text above in UTF-8, formatted, and
+// its terminating NUL: where a text has its %d, the 11 characters of
+// -2147483648 stand instead.
+inline constexpr std::size_t utf8_room = [] {
 	std::size_t most = 0;
-	for (const text *t : all)
-		most = std::max(most, std::char_traits<char>::length(t->utf8));
-	return most - 2 + 11;
+	for (const text *t : all) {
+		std::string_view s = t->utf8;
+		std::size_t formatted = s.size();
+		if (s.find("%d") != std::string_view::npos)
+			formatted += 11 - 2;
+		most = std::max(most, formatted);
+	}
+	return most + 1;
 }();
 
 } // namespace texts

@@ -2,7 +2,7 @@
 // each build's, in a test run that has several (this machine's, the other
 // architectures' under qemu-user, the Windows program under wine), against
 // the reading that msvcrt.dll does, with every number taken modulo 2^32,
-// and against the other builds'. The inputs hold numbers of every size,
+// and so against one another. The inputs hold numbers of every size,
 // signs and leading zeros, the reads' stumbling blocks, and every kind of
 // white space. Registered once, for all the builds at once.
 
@@ -95,19 +95,15 @@ TEST_P(Differential, EveryBuildWritesTheSameTranscript)
 {
 	const std::string &in = GetParam().text;
 	const std::string want = harness::convert(expected::transcript(reference::determinant(in)), "UTF-8", "GBK");
-	std::string first_build, first;
+	// Each build against the reference, which holds them all to one
+	// transcript: where they differ from one another, one of them at least
+	// differs from the reference, and fails here by its name.
 	for (const std::string &build : harness::builds()) {
 		// The C locale and a pipe: GBK from every build.
 		auto got = harness::run(in, {"LC_ALL=C"}, harness::input::pipe, harness::output::pipe,
 					harness::program(build));
 		EXPECT_EQ(got.ended, "exit 0") << build;
 		EXPECT_EQ(dialogue(got.out), want) << build << " against the reference";
-		if (first_build.empty()) {
-			first_build = build;
-			first = dialogue(got.out);
-		} else {
-			EXPECT_EQ(dialogue(got.out), first) << build << " against " << first_build;
-		}
 	}
 }
 

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <optional>
 #include <random>
 #include <unistd.h>
 
@@ -44,16 +43,14 @@ INSTANTIATE_TEST_SUITE_P(Hostile, EndOfInput, testing::Range(0, 17));
 struct bytes_case {
 	const char *name;
 	std::string input;
-	std::optional<long long> det; // what the reads make of it, where that is ours to say
+	long long det; // what the reads make of it, worked out by hand
 };
 
 class Bytes : public testing::TestWithParam<bytes_case> {};
 
 TEST_P(Bytes, AreReadAsMsvcrtReadsThem)
 {
-	if (GetParam().det) {
-		ASSERT_EQ(reference::determinant(GetParam().input), *GetParam().det);
-	}
+	ASSERT_EQ(reference::determinant(GetParam().input), GetParam().det);
 	expect_transcript(GetParam().input);
 }
 

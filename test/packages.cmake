@@ -65,13 +65,26 @@ if(TARGET det4_windows)
 endif()
 
 if(NOT DET4_GIT_CHECKOUT)
-	det4_skip_suite(package.reproducible.skipped
-		"no git history of det4's here, to build its commit again: test a clone of det4")
+	set(why "no git history of det4's here, to build its commit again: test a clone of det4")
+	if(DET4_GIT_REFUSES)
+		set(why "git will not read this tree (${DET4_GIT_REFUSES}), to build its commit again: run the tests as the user who owns it")
+	endif()
+	det4_skip_suite(package.reproducible.skipped "${why}")
 	return()
 endif()
 # Where no time stamp can be had, the package build says so; after a
 # commit, the packages carry its time, even where cpack ran before the build.
-foreach(mode unstamped restamped)
+# Where git will not read a tree, another user's, the package build says so
+# and packs with the time of the build: shown as root alone, who can give a
+# clone to another user.
+set(modes unstamped restamped)
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL 0)
+	list(APPEND modes unowned)
+else()
+	message(STATUS "package.unowned: not run: only root can give a clone to another user, whose tree git will not read")
+endif()
+foreach(mode IN LISTS modes)
 	add_test(NAME package.${mode}
 		COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/time_stamps.sh ${mode} ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}
 			${DET4_ARCH} ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${mode})

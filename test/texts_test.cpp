@@ -6,6 +6,8 @@
 #include "harness.hpp"
 #include "texts.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -19,15 +21,24 @@ TEST(Texts, EveryGbkFormIsItsUtf8TwinInGbk)
 		EXPECT_EQ(harness::convert(t->utf8, "UTF-8", "GBK"), t->gbk) << t->utf8;
 }
 
-// The Windows console's buffers are sized by longest_utf8: every text,
-// formatted with the longest int, must fit.
-TEST(Texts, EveryOneFitsTheLongest)
+// The Windows console formats a text into texts::utf8_room bytes, and
+// converts it into as many UTF-16 units: the longest text, formatted here
+// with the widest ints, must fit in both with its NUL.
+TEST(Texts, EveryOneFormattedFitsTheConsolesRoom)
 {
+	std::size_t bytes = 0, units = 0;
 	for (const texts::text *t : texts::all) {
-		char formatted[256];
-		int n = std::snprintf(formatted, sizeof formatted, t->utf8, -2147483647 - 1);
-		EXPECT_LE(static_cast<std::size_t>(n), texts::longest_utf8) << t->utf8;
+		for (int value : {INT_MIN, INT_MAX, 0}) {
+			char formatted[512];
+			int n = std::snprintf(formatted, sizeof formatted, t->utf8, value);
+			ASSERT_GE(n, 0);
+			ASSERT_LT(static_cast<std::size_t>(n), sizeof formatted);
+			bytes = std::max(bytes, static_cast<std::size_t>(n));
+			units = std::max(units, harness::convert(formatted, "UTF-8", "UTF-16LE").size() / 2);
+		}
 	}
+	EXPECT_LE(bytes + 1, texts::utf8_room);
+	EXPECT_LE(units + 1, texts::utf8_room);
 }
 
 } // namespace

@@ -13,9 +13,9 @@ namespace {
 // a pipe, which take the GBK bytes through msvcrt's stdio as they are.
 HANDLE screen = nullptr;
 
-// Room for any text, formatted; no text has more UTF-16 units than UTF-8
-// bytes.
-constexpr std::size_t room = texts::longest_utf8 + 1;
+// Room for any text, formatted, with its NUL; no text has more UTF-16
+// units than UTF-8 bytes.
+constexpr std::size_t room = texts::utf8_room;
 
 // A console shows the texts right whatever its code page when they come
 // as UTF-16 through the console API. (Bytes through msvcrt depend on the
