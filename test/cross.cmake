@@ -10,13 +10,25 @@
 # this machine's own det4 under its own qemu-user.
 
 # The tests run a program by its path, so a det4 under qemu-user is the
-# script `run`, which starts it with the command in ARGN (each word quoted).
+# script `run`, which starts the program, the last word of ARGN, with the
+# emulator's command, the words before it (each quoted). A library that the
+# test preloads into det4 (the shim) is for det4, not for the emulator: the
+# emulator sets it in det4's environment alone.
 function(det4_emulated run)
-	set(command)
+	list(POP_BACK ARGN program)
+	set(emulator)
 	foreach(word IN LISTS ARGN)
-		string(APPEND command "'${word}' ")
+		string(APPEND emulator "'${word}' ")
 	endforeach()
-	file(GENERATE OUTPUT ${run} CONTENT "#!/bin/sh\nexec ${command}\"$@\"\n"
+	file(GENERATE OUTPUT ${run} CONTENT "#!/bin/sh
+if [ -n \"\${LD_PRELOAD:-}\" ]; then
+	set -- -E \"LD_PRELOAD=\$LD_PRELOAD\" '${program}' \"\$@\"
+	unset LD_PRELOAD
+else
+	set -- '${program}' \"\$@\"
+fi
+exec ${emulator}\"\$@\"
+"
 		FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
 
@@ -35,7 +47,7 @@ Install crossbuild-essential-${arch} and qemu-user, and run test/fetch-gtest.sh 
 
 	set(bin ${PROJECT_BINARY_DIR}/linux-${arch})
 	det4_preset_build(det4_${arch} linux-${arch} ${bin}
-		CONFIGURE -DBUILD_TESTING=ON -DGTest_DIR=${DET4_${arch}_GTEST} TARGETS det4 det4_unit)
+		CONFIGURE -DBUILD_TESTING=ON -DGTest_DIR=${DET4_${arch}_GTEST} TARGETS det4 det4_unit det4_shim)
 
 	# Its unit tests, as its own build listed them once it had built them.
 	set(unit ${bin}/test/det4_unit[1]_tests.cmake)
@@ -50,8 +62,8 @@ endif()
 
 	set(run ${bin}.sh)
 	det4_emulated(${run} ${DET4_${arch}_EMULATOR} -L /usr/${DET4_${arch}_TRIPLET} ${bin}/det4)
-	det4_suite(${arch} ${run} -Shim/*:Shim.*:Dash/EndingSignal.*/Realtime
-		det4_dialogue det4_hostile det4_terminal)
+	det4_suite(${arch} ${run} -Dash/EndingSignal.*/Realtime
+		det4_dialogue det4_hostile det4_terminal SHIM ${bin}/test/libdet4_shim.so)
 	list(APPEND DET4_BUILDS ${run})
 endforeach()
 

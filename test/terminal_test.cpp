@@ -2,14 +2,13 @@
 // side this test types into and reads from, with det4 alone at it or started
 // by a shell; and standard input's flags, which det4 shares with whoever
 // started it, for a terminal and a pipe alike. Runs against every Linux
-// build of det4, but for two kinds of test registered for this build's own
-// det4 alone: the Shim tests, which load a library of this machine's into
-// det4, and the real-time signal of the EndingSignal table, which under
-// qemu-user never reaches det4's handler: the emulator numbers real-time
-// signals otherwise for the program it runs, and this one ends the
-// emulator itself. The EndingSignal table runs once more against this
-// build's det4 under this machine's own qemu-user, which delivers signals
-// its own way.
+// build of det4, with the shim built for its architecture, but for the
+// real-time signal of the EndingSignal table, registered for this build's
+// own det4 alone: under qemu-user it never reaches det4's handler, since the
+// emulator numbers real-time signals otherwise for the program it runs, and
+// this one ends the emulator itself. The EndingSignal table runs once more
+// against this build's det4 under this machine's own qemu-user, which
+// delivers signals its own way.
 
 #include "cases.hpp"
 #include "expected.hpp"
@@ -581,12 +580,30 @@ protected:
 		EXPECT_TRUE(sh->expect(prompt)) << sh->output;
 	}
 
+	// Brings det4 back with fg, until the pause asks again (after `before`):
+	// a shell whose line editor waited while det4 stopped in the background
+	// (zsh, at times) may tell of that stop only at fg, and not bring det4
+	// back until the next.
+	void fg_until_asked(const std::string &before = "")
+	{
+		for (int tries = 0; tries < 3; ++tries) {
+			const auto from = sh->output.size();
+			sh->send("fg\n");
+			for (auto until = steady::now() + 30s; steady::now() < until;) {
+				if (sh->expect(before + expected::press_any_key, 100ms))
+					return;
+				if (sh->output.find(stop_word, from) != std::string::npos && sh->output.ends_with(prompt))
+					break;
+			}
+		}
+		FAIL() << "fg never brought the pause back: " << sh->output;
+	}
+
 	// The pause asks again when det4 is in the foreground again, waits for
 	// its key with the modes its own, and ends det4 with status 0.
 	void expect_asked_again_after_fg(const std::string &before = "")
 	{
-		sh->send("fg\n");
-		ASSERT_TRUE(sh->expect(before + expected::press_any_key)) << sh->output;
+		ASSERT_NO_FATAL_FAILURE(fg_until_asked(before));
 		EXPECT_EQ(sh->modes().c_lflag & tcflag_t(ECHO | ICANON), 0u);
 		ASSERT_TRUE(sh->waits_for(300ms)) << sh->output;
 		sh->send("x");
@@ -619,8 +636,7 @@ TEST_F(Shell, CtrlZAtThePauseThenFgTwice)
 	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
 	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
 	expect_shell_modes();
-	sh->send("fg\n");
-	ASSERT_TRUE(sh->expect(expected::press_any_key)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(fg_until_asked());
 	ASSERT_TRUE(sh->waits_for(300ms)) << sh->output;
 	EXPECT_EQ(sh->modes().c_lflag & tcflag_t(ECHO | ICANON), 0u);
 	sh->send("\x1a");
@@ -736,8 +752,7 @@ TEST_P(ContinuedInTheBackground, LeavesTheShellItsModes)
 	}
 	ASSERT_NO_FATAL_FAILURE(expect_stopped_again(ran));
 	expect_shell_modes();
-	sh->send("fg\n");
-	ASSERT_TRUE(sh->expect(expected::press_any_key)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(fg_until_asked());
 	ASSERT_TRUE(sh->waits_for(300ms)) << sh->output;
 	sh->send("x");
 	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
@@ -838,8 +853,7 @@ TEST_F(Shell, StopKeyIgnoredStaysIgnoredAfterBgAndFg)
 	const auto ran = switches(det4);
 	ASSERT_NO_FATAL_FAILURE(run("bg"));
 	ASSERT_NO_FATAL_FAILURE(expect_stopped_again(ran));
-	sh->send("fg\n");
-	ASSERT_TRUE(sh->expect(expected::press_any_key)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(fg_until_asked());
 	ASSERT_TRUE(sh->waits_for(300ms)) << sh->output;
 	sh->send("\x1a");
 	ASSERT_TRUE(sh->waits_for(300ms)) << sh->output;
