@@ -32,6 +32,37 @@ exec ${emulator}\"\$@\"
 		FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
 
+# qemu-user may keep to itself a signal that crashes a program, sent from
+# outside (qemu 10 takes SIGABRT for its own), where det4's handler would give
+# the terminal back. Sets `out` to a --gtest_filter's negative patterns for
+# the cases of the EndingSignal table whose signal the emulator, the command
+# in ARGN, does not pass on to the handler of the program it runs, as a probe
+# built with `compiler` shows, and says which at the configure. `name` names
+# the build.
+function(det4_signals_kept out name compiler)
+	set(probe ${CMAKE_CURRENT_BINARY_DIR}/signal_probe-${name})
+	execute_process(COMMAND ${compiler} -o ${probe} ${CMAKE_CURRENT_SOURCE_DIR}/signal_probe.cpp
+		RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+	set(patterns)
+	string(JOIN " " emulator ${ARGN})
+	if(failed)
+		message(STATUS "${name}: signal_probe.cpp does not build with ${compiler}; every signal is sent")
+	else()
+		foreach(sig_case ABRT:Abort SEGV:Segv FPE:FloatingPoint SYS:BadSystemCall)
+			string(REPLACE ":" ";" sig_case ${sig_case})
+			list(GET sig_case 0 sig)
+			list(GET sig_case 1 case)
+			execute_process(COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/signal_probe.sh ${sig} ${ARGN} ${probe}
+				RESULT_VARIABLE kept OUTPUT_QUIET ERROR_QUIET)
+			if(kept)
+				message(STATUS "${name}: Dash/EndingSignal.*/${case} left out: ${emulator} does not pass SIG${sig}, sent from outside, on to the program's handler")
+				string(APPEND patterns ":Dash/EndingSignal.*/${case}")
+			endif()
+		endforeach()
+	endif()
+	set(${out} "${patterns}" PARENT_SCOPE)
+endfunction()
+
 foreach(arch IN LISTS DET4_ARCHES)
 	if(arch STREQUAL DET4_ARCH)
 		continue()
@@ -62,7 +93,8 @@ endif()
 
 	set(run ${bin}.sh)
 	det4_emulated(${run} ${DET4_${arch}_EMULATOR} -L /usr/${DET4_${arch}_TRIPLET} ${bin}/det4)
-	det4_suite(${arch} ${run} -Dash/EndingSignal.*/Realtime
+	det4_signals_kept(kept ${arch} ${DET4_${arch}_CXX} ${DET4_${arch}_EMULATOR} -L /usr/${DET4_${arch}_TRIPLET})
+	det4_suite(${arch} ${run} -Dash/EndingSignal.*/Realtime${kept}
 		det4_dialogue det4_hostile det4_terminal SHIM ${bin}/test/libdet4_shim.so)
 	list(APPEND DET4_BUILDS ${run})
 endforeach()
@@ -81,4 +113,5 @@ if(NOT DET4_QEMU)
 endif()
 set(run ${PROJECT_BINARY_DIR}/qemu-${DET4_ARCH}.sh)
 det4_emulated(${run} ${DET4_QEMU} $<TARGET_FILE:det4>)
-det4_suite(qemu-${DET4_ARCH} ${run} Dash/EndingSignal.*-*/Realtime det4_terminal)
+det4_signals_kept(kept qemu-${DET4_ARCH} ${CMAKE_CXX_COMPILER} ${DET4_QEMU})
+det4_suite(qemu-${DET4_ARCH} ${run} Dash/EndingSignal.*-*/Realtime${kept} det4_terminal)
