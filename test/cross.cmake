@@ -94,7 +94,7 @@ endif()
 	set(run ${bin}.sh)
 	det4_emulated(${run} ${DET4_${arch}_EMULATOR} -L /usr/${DET4_${arch}_TRIPLET} ${bin}/det4)
 	det4_signals_kept(kept ${arch} ${DET4_${arch}_CXX} ${DET4_${arch}_EMULATOR} -L /usr/${DET4_${arch}_TRIPLET})
-	det4_suite(${arch} ${run} -Dash/EndingSignal.*/Realtime${kept}
+	det4_suite(${arch} ${run} -Dash/EndingSignal.*/Realtime${kept}${DET4_NO_ZSH}
 		det4_dialogue det4_hostile det4_terminal SHIM ${bin}/test/libdet4_shim.so)
 	list(APPEND DET4_BUILDS ${run})
 endforeach()

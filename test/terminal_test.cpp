@@ -519,7 +519,10 @@ struct shell {
 // SIGCONT after the signal of a kill.
 const shell dash{{"/bin/dash", "-i"}, "Stopped"};
 const shell bash{{"/bin/bash", "--norc", "--noprofile", "-i"}, "Stopped"};
-const shell zsh{{"/usr/bin/zsh", "-f", "-i"}, "suspended", "unset zle_bracketed_paste; unsetopt prompt_cr prompt_sp"};
+#ifndef DET4_ZSH // not installed: the tests under zsh are left out
+#define DET4_ZSH "zsh"
+#endif
+const shell zsh{{DET4_ZSH, "-f", "-i"}, "suspended", "unset zle_bracketed_paste; unsetopt prompt_cr prompt_sp"};
 
 // det4 started by an interactive shell at a terminal, and answered up to
 // its pause.
@@ -864,13 +867,14 @@ TEST_F(Shell, StopKeyIgnoredStaysIgnoredAfterBgAndFg)
 	EXPECT_TRUE(sh->output.ends_with("status=0\r\n" + prompt)) << sh->output;
 }
 
-// Killed while stopped at the pause, det4 ends at once: bash's kill sends
-// the signal and then SIGCONT, and det4 acts on the signal before it would
-// touch the terminal, which the shell owns meanwhile.
+// Killed while stopped at the pause, det4 ends at once: the kill of bash and
+// zsh sends the signal and then SIGCONT, and det4 acts on the signal before
+// it would touch the terminal, which the shell owns meanwhile.
 struct stopped_case {
 	const char *name;
 	bool from_elsewhere; // SIGSTOP, which det4 cannot catch, instead of Ctrl-Z
 	const char *kill;
+	const shell *with = &bash;
 };
 
 class KilledWhileStopped : public Shell, public testing::WithParamInterface<stopped_case> {};
@@ -878,7 +882,7 @@ class KilledWhileStopped : public Shell, public testing::WithParamInterface<stop
 TEST_P(KilledWhileStopped, EndsAtOnce)
 {
 	const auto &c = GetParam();
-	ASSERT_NO_FATAL_FAILURE(start(bash));
+	ASSERT_NO_FATAL_FAILURE(start(*c.with));
 	if (c.from_elsewhere)
 		ASSERT_EQ(kill(det4, SIGSTOP), 0);
 	else
@@ -890,10 +894,11 @@ TEST_P(KilledWhileStopped, EndsAtOnce)
 	EXPECT_TRUE(soon([&] { return ended(det4); })) << "det4 is " << state(det4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bash, KilledWhileStopped,
-			 testing::Values(stopped_case{"CtrlZThenKill", false, "kill %1"},
-					 stopped_case{"CtrlZThenKillHup", false, "kill -HUP %1"},
-					 stopped_case{"StoppedFromElsewhereThenKill", true, "kill %1"}),
+INSTANTIATE_TEST_SUITE_P(Shells, KilledWhileStopped,
+			 testing::Values(stopped_case{"BashCtrlZThenKill", false, "kill %1"},
+					 stopped_case{"BashCtrlZThenKillHup", false, "kill -HUP %1"},
+					 stopped_case{"BashStoppedFromElsewhereThenKill", true, "kill %1"},
+					 stopped_case{"ZshStoppedFromElsewhereThenKill", true, "kill %1", &zsh}),
 			 by_name);
 
 // Every signal whose default action ends a process ends det4 at the pause,
