@@ -74,9 +74,11 @@ else()
 	endif()
 	# dpkg-shlibdeps knows only the libraries of this machine's own
 	# architecture, so the dependency is read off the program itself, the
-	# same way for every architecture (cmake/DebDepends.cmake, at cpack
-	# time).
+	# same way for every architecture: cmake/DebDepends.cmake reads the
+	# det4 that cpack has installed to pack, which is the one of the
+	# configuration packed, whatever the generator.
 	set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+	set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebDepends.cmake)
 endif()
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT "\
@@ -85,11 +87,8 @@ set(DET4_NO_SOURCE_DATE_EPOCH \"${DET4_NO_SOURCE_DATE_EPOCH}\")
 set(DET4_EPOCH_FROM_COMMIT ${DET4_EPOCH_FROM_COMMIT})
 set(DET4_GIT \"${GIT_EXECUTABLE}\")
 set(DET4_SOURCE \"${PROJECT_SOURCE_DIR}\")
+set(DET4_PROGRAM \"${CMAKE_INSTALL_BINDIR}/det4\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/CPackTimeStamp.cmake\")
-if(CPACK_GENERATOR STREQUAL DEB)
-	set(DET4_PROGRAM \"$<TARGET_FILE:det4>\")
-	include(\"${PROJECT_SOURCE_DIR}/cmake/DebDepends.cmake\")
-endif()
 ")
 include(CPack)
 
