@@ -17,9 +17,9 @@
 #   compiler CXX, no toolchain file): det4 and its unit tests, which the
 #   configure runs under the qemu-user that it finds, and which must pass;
 #   with DET4_CROSS_EMULATOR=OFF, the tests left out with a line saying why.
-# The tests run are the unit tests, the dialogue suite and the
-# differential test; this run's own build runs the others, which take
-# longer.
+# The tests built and run are the unit tests, the dialogue suite and the
+# differential test; this run's own build builds and runs the others, each
+# a translation unit of its own, which take longer.
 set -eu
 mode=$1 source=$2 scratch=$3
 shift 3
@@ -37,6 +37,7 @@ said() { # TEXT
 	grep -qF "$1" "$log" || { cat "$log"; fail "does not say: $1"; }
 	echo "says: $1"
 }
+targets="det4 det4_locales det4_unit det4_dialogue det4_differential"
 quick='^(library|Cases|Sj|Texts|Numbers|Failures|Names|Environment|Dialogue|Input|Expansion|Inputs|Hostile/Streams)[./]'
 tests() { # CTEST_OPTION...
 	step ctest --test-dir "$build" --no-tests=error --output-on-failure "$@"
@@ -59,7 +60,8 @@ installed() { # CMAKE_INSTALL_OPTION...
 case $mode in
 multi-config)
 	step cmake -S "$source" -B "$build" -G "Ninja Multi-Config" "$@"
-	step cmake --build "$build" --config Release
+	# shellcheck disable=SC2086 # a word for each target
+	step cmake --build "$build" --config Release --target $targets
 	echo "built: its Release configuration"
 	tests -C Release -R "$quick"
 	installed --config Release
@@ -73,7 +75,8 @@ multi-config)
 	;;
 unity)
 	step cmake -S "$source" -B "$build" -DCMAKE_UNITY_BUILD=ON "$@"
-	step cmake --build "$build"
+	# shellcheck disable=SC2086 # a word for each target
+	step cmake --build "$build" --target $targets
 	echo "built as one translation unit a target"
 	tests -R "$quick"
 	installed
@@ -84,7 +87,7 @@ gtest-unlinkable)
 	# All but library.exports, which needs no GoogleTest.
 	step ctest --test-dir "$build" -N -E '^library[.]'
 	said "Total Tests: 0"
-	step cmake --build "$build"
+	step cmake --build "$build" --target det4
 	installed
 	if cmake -S "$source" -B "$scratch/required" -DCMAKE_CXX_FLAGS=-D_GLIBCXX_USE_CXX11_ABI=0 \
 		-DDET4_REQUIRE_SUITES=ON "$@" >"$log" 2>&1; then
