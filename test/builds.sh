@@ -16,7 +16,8 @@
 #   debhelper makes one (the system, CMake's PROCESSOR and the cross
 #   compiler CXX, no toolchain file): det4 and its unit tests, which the
 #   configure runs under the qemu-user that it finds, and which must pass;
-#   with DET4_CROSS_EMULATOR=OFF, the tests left out with a line saying why.
+#   with DET4_CROSS_EMULATOR=OFF, or with a cache folder that holds no
+#   GoogleTest for ARCH, the tests left out with a line saying why.
 # The tests built and run are the unit tests, the dialogue suite and the
 # differential test; this run's own build builds and runs the others, each
 # a translation unit of its own, which take longer.
@@ -107,6 +108,8 @@ cross)
 	tests -R "^$arch\\."
 	step cmake -S "$source" -B "$scratch/no-emulator" -DDET4_CROSS_EMULATOR=OFF "$@"
 	said "Tests left out: det4 for $arch cannot run here without an emulator"
+	step env XDG_CACHE_HOME="$scratch/cache" cmake -S "$source" -B "$scratch/no-gtest" "$@"
+	said "Tests left out: GoogleTest for $arch was not found"
 	;;
 *) fail "unknown mode $mode" ;;
 esac
