@@ -10,6 +10,10 @@
 include(ExternalProject)
 
 function(det4_preset_build target preset bin)
+	# The presets' file is of version 6.
+	if(CMAKE_VERSION VERSION_LESS 3.25)
+		message(FATAL_ERROR "Building the ${preset} preset needs CMake 3.25 or later; this is CMake ${CMAKE_VERSION}")
+	endif()
 	cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "CONFIGURE;TARGETS;THEN")
 	if(CMAKE_COMPILE_WARNING_AS_ERROR)
 		list(APPEND arg_CONFIGURE -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
