@@ -12,7 +12,9 @@ set(scratch ${CMAKE_CURRENT_BINARY_DIR}/builds)
 function(det4_build mode)
 	add_test(NAME build.${mode}
 		COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/builds.sh ${mode} ${PROJECT_SOURCE_DIR} ${scratch}/${mode} ${ARGN})
-	set_tests_properties(build.${mode} PROPERTIES TIMEOUT 900 COST 100)
+	# Each build runs compilers beside the other tests: two of CTest's
+	# slots, started early.
+	set_tests_properties(build.${mode} PROPERTIES TIMEOUT 900 COST 100 PROCESSORS 2)
 endfunction()
 
 det4_build(unity ${options})
