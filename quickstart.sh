@@ -33,7 +33,7 @@ others=$(for other in amd64 arm64 armhf i386; do [ "$other" = "$arch" ] || echo 
 packages() { # PURPOSE
 	case $1 in
 	build) echo cmake g++ make git ;;
-	tests) echo libgtest-dev locales zsh ;;
+	tests) echo libgtest-dev locales ninja-build zsh ;;
 	architectures)
 		printf qemu-user
 		# shellcheck disable=SC2086 # a word for each architecture

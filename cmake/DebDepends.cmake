@@ -1,11 +1,14 @@
-# At cpack time: the .deb's dependencies, read off the program DET4_PROGRAM
-# as dpkg-shlibdeps would read them, for any architecture (dpkg-shlibdeps
-# itself knows only the libraries of this machine's own). The program may
+# At cpack time, once cpack has installed what it packs: the .deb's
+# dependencies, read off the program that it holds, DET4_PROGRAM in the
+# install prefix, as dpkg-shlibdeps would read them, for any architecture
+# (dpkg-shlibdeps itself knows only the libraries of this machine's own),
+# and for the configuration packed, whatever the generator. The program may
 # need the C library and its dynamic loader (libc6) and, where the compiler
 # calls on it, libgcc_s (libgcc-s1); each at the highest symbol version that
 # the program asks of it.
+set(program ${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/${DET4_PROGRAM})
 find_program(READELF readelf REQUIRED)
-execute_process(COMMAND ${READELF} --dynamic --version-info --wide ${DET4_PROGRAM}
+execute_process(COMMAND ${READELF} --dynamic --version-info --wide ${program}
 	OUTPUT_VARIABLE elf COMMAND_ERROR_IS_FATAL ANY)
 
 # The highest version of `prefix` (GLIBC_, GCC_) that the program asks for.
@@ -29,7 +32,7 @@ foreach(library IN LISTS needed)
 		highest(GCC_ gcc)
 		string(APPEND depends ", libgcc-s1 (>= ${gcc})")
 	elseif(NOT library MATCHES "\\[(libc\\.so\\.6|ld-linux[-a-z0-9_.]*\\.so\\.[0-9])\\]")
-		message(FATAL_ERROR "${DET4_PROGRAM} needs a library that no dependency names: ${library}")
+		message(FATAL_ERROR "${program} needs a library that no dependency names: ${library}")
 	endif()
 endforeach()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${depends}")

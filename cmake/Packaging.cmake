@@ -4,6 +4,18 @@
 # DET4_SOURCE_DATE_EPOCH, so that two builds of a commit give the same
 # packages.
 
+# The folders that the install makes are 0755 whatever the builder's
+# umask, in the packages too (cmake/InstallModes.cmake); the files get
+# their modes from install() itself: 0644, and 0755 for det4.
+if(WIN32)
+	set(dirs .)
+else()
+	set(dirs ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_MANDIR}/zh_CN/man1
+		${CMAKE_INSTALL_DOCDIR})
+endif()
+install(CODE "set(DET4_INSTALL_DIRS [==[${dirs}]==])")
+install(SCRIPT cmake/InstallModes.cmake)
+
 set(DET4_CONTACT "det4 maintainers <maintainers@users.noreply.c-seed-a44c258a.example>")
 
 if(WIN32)
@@ -51,6 +63,8 @@ else()
 	install(FILES ${doc}/copyright ${doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
+install(SCRIPT cmake/InstallModes.cmake)
+
 set(CPACK_PACKAGE_CONTACT ${DET4_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
@@ -74,9 +88,13 @@ else()
 	endif()
 	# dpkg-shlibdeps knows only the libraries of this machine's own
 	# architecture, so the dependency is read off the program itself, the
-	# same way for every architecture (cmake/DebDepends.cmake, at cpack
-	# time).
+	# same way for every architecture: cmake/DebDepends.cmake reads the
+	# det4 that cpack has installed to pack, which is the one of the
+	# configuration packed, whatever the generator.
 	set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+	set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebDepends.cmake)
+	# The modes of the .deb's members, set whatever the builder's umask.
+	set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebMembers.cmake)
 endif()
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT "\
@@ -85,11 +103,8 @@ set(DET4_NO_SOURCE_DATE_EPOCH \"${DET4_NO_SOURCE_DATE_EPOCH}\")
 set(DET4_EPOCH_FROM_COMMIT ${DET4_EPOCH_FROM_COMMIT})
 set(DET4_GIT \"${GIT_EXECUTABLE}\")
 set(DET4_SOURCE \"${PROJECT_SOURCE_DIR}\")
+set(DET4_PROGRAM \"${CMAKE_INSTALL_BINDIR}/det4\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/CPackTimeStamp.cmake\")
-if(CPACK_GENERATOR STREQUAL DEB)
-	set(DET4_PROGRAM \"$<TARGET_FILE:det4>\")
-	include(\"${PROJECT_SOURCE_DIR}/cmake/DebDepends.cmake\")
-endif()
 ")
 include(CPack)
 

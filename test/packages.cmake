@@ -5,7 +5,8 @@
 # second build of each, from a clone of this commit, in another folder and
 # at another time, must give the same bytes. Where there is no commit, the
 # package build must say that it records the time of the build; after a
-# new commit, the packages must carry its time.
+# new commit, the packages must carry its time. Built under the umasks 002
+# and 077, the .deb and the install must be the same as under 022.
 
 find_program(DPKG_DEB dpkg-deb)
 find_program(LINTIAN lintian)
@@ -101,3 +102,16 @@ add_test(NAME package.reproducible
 		${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/reproducible ${PROJECT_BINARY_DIR} ${workflows})
 set_tests_properties(package.reproducible PROPERTIES
 	FIXTURES_REQUIRED packages ENVIRONMENT_MODIFICATION ${epoch} TIMEOUT 900 COST 100)
+
+# The .deb and the install are the same whatever the builder's umask.
+set(werror)
+if(CMAKE_COMPILE_WARNING_AS_ERROR)
+	set(werror -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+endif()
+foreach(mask 002 077)
+	add_test(NAME package.umask.${mask}
+		COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/umask.sh ${mask} ${PROJECT_SOURCE_DIR}
+			${CMAKE_CURRENT_BINARY_DIR}/umask-${mask} ${native_deb} ${PROJECT_BINARY_DIR} ${werror})
+	set_tests_properties(package.umask.${mask} PROPERTIES
+		FIXTURES_REQUIRED packages ENVIRONMENT_MODIFICATION ${epoch} TIMEOUT 600)
+endforeach()

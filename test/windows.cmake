@@ -52,7 +52,11 @@ target_link_libraries(det4_windows_console PRIVATE det4_harness GTest::gtest_mai
 # layer does, which the Windows program has not.
 set(not_windows -Dialogue/Locale.*)
 
-# Whether this kernel runs 32-bit code, which a probe asks.
+# Whether this kernel runs 32-bit code, which a probe asks at every
+# configure: try_run keeps its answers in the cache, which would outlast a
+# change of kernel.
+unset(ia32_runs CACHE)
+unset(ia32_compiles CACHE)
 try_run(ia32_runs ia32_compiles ${CMAKE_CURRENT_BINARY_DIR}/ia32_probe ${CMAKE_CURRENT_SOURCE_DIR}/ia32_probe.cpp)
 if(ia32_runs EQUAL 0 AND NOT DET4_WINDOWS_IN_VM)
 	# One wine server for the whole run, and wine's own services with it,
