@@ -615,6 +615,15 @@ protected:
 		EXPECT_TRUE(sh->output.ends_with("status=0\r\n" + prompt)) << sh->output;
 	}
 
+	// Stops det4 with SIGSTOP, which it cannot catch, as from elsewhere, and
+	// waits for the shell to tell of it at its prompt.
+	void stop_from_elsewhere()
+	{
+		ASSERT_EQ(kill(det4, SIGSTOP), 0);
+		ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
+		ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	}
+
 	// Waits until det4, continued, has run and stopped again, since it had
 	// made `ran` switches.
 	void expect_stopped_again(long long ran)
@@ -673,9 +682,7 @@ TEST_F(Shell, CtrlZAtThePauseThenBgThenFg)
 TEST_F(Shell, StoppedFromElsewhereThenFg)
 {
 	ASSERT_NO_FATAL_FAILURE(start(dash));
-	ASSERT_EQ(kill(det4, SIGSTOP), 0);
-	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
-	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(stop_from_elsewhere());
 	ASSERT_NO_FATAL_FAILURE(run("stty sane"));
 	ASSERT_NO_FATAL_FAILURE(expect_asked_again_after_fg("\r\n"));
 }
@@ -716,9 +723,7 @@ INSTANTIATE_TEST_SUITE_P(Dash, BackgroundMaySetModes,
 TEST_F(Shell, StoppedFromElsewhereThenBgThenFg)
 {
 	ASSERT_NO_FATAL_FAILURE(start(dash));
-	ASSERT_EQ(kill(det4, SIGSTOP), 0);
-	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
-	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(stop_from_elsewhere());
 	const auto ran = switches(det4);
 	ASSERT_NO_FATAL_FAILURE(run("bg"));
 	ASSERT_NO_FATAL_FAILURE(expect_stopped_again(ran));
@@ -744,9 +749,7 @@ TEST_P(ContinuedInTheBackground, LeavesTheShellItsModes)
 {
 	const auto &c = GetParam();
 	ASSERT_NO_FATAL_FAILURE(start(*c.with));
-	ASSERT_EQ(kill(det4, SIGSTOP), 0);
-	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
-	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(stop_from_elsewhere());
 	const auto ran = switches(det4);
 	if (c.bg) {
 		ASSERT_NO_FATAL_FAILURE(run("bg"));
@@ -784,9 +787,7 @@ class StoppedFromElsewhereThenKilled : public Shell, public testing::WithParamIn
 TEST_P(StoppedFromElsewhereThenKilled, EndsWhenContinuedWithTheShellsModes)
 {
 	ASSERT_NO_FATAL_FAILURE(start(dash));
-	ASSERT_EQ(kill(det4, SIGSTOP), 0);
-	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
-	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(stop_from_elsewhere());
 	ASSERT_NO_FATAL_FAILURE(run("kill %1"));
 	ASSERT_TRUE(soon([&] { return state(det4) == 'T'; }, 300ms)) << "det4 is " << state(det4);
 	if (GetParam().bg) {
@@ -806,9 +807,7 @@ INSTANTIATE_TEST_SUITE_P(Dash, StoppedFromElsewhereThenKilled,
 TEST_F(Shell, StoppedFromElsewhereThenBgThenContinuedAgainThenFg)
 {
 	ASSERT_NO_FATAL_FAILURE(start(dash));
-	ASSERT_EQ(kill(det4, SIGSTOP), 0);
-	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
-	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(stop_from_elsewhere());
 	auto ran = switches(det4);
 	ASSERT_NO_FATAL_FAILURE(run("bg"));
 	ASSERT_NO_FATAL_FAILURE(expect_stopped_again(ran));
@@ -850,9 +849,7 @@ TEST_F(Shell, CtrlZWithinTheKeyWindowThenFg)
 TEST_F(Shell, StopKeyIgnoredStaysIgnoredAfterBgAndFg)
 {
 	ASSERT_NO_FATAL_FAILURE(start(bash, "", "trap '' TSTP"));
-	ASSERT_EQ(kill(det4, SIGSTOP), 0);
-	ASSERT_TRUE(sh->expect(stop_word)) << sh->output;
-	ASSERT_TRUE(sh->expect(prompt)) << sh->output;
+	ASSERT_NO_FATAL_FAILURE(stop_from_elsewhere());
 	const auto ran = switches(det4);
 	ASSERT_NO_FATAL_FAILURE(run("bg"));
 	ASSERT_NO_FATAL_FAILURE(expect_stopped_again(ran));
