@@ -43,7 +43,7 @@ packages() { # PURPOSE
 	windows) echo g++-mingw-w64-i686 wine wine64 ;;
 	machine) echo qemu-system-x86 ;;
 	packages) echo lintian man-db mandoc ;;
-	fuzzing) echo clang libclang-rt-14-dev ;;
+	fuzzing) echo clang libclang-rt-dev ;;
 	benchmark) echo valgrind hyperfine time python3-numpy python3-sympy ;;
 	esac
 }
