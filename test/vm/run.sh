@@ -21,7 +21,11 @@ echo "folder=$run" >"$run/where"
 	echo
 } >"$run/command"
 
-share=security_model=passthrough,multidevs=remap
+# security_model=none: qemu runs as whoever runs the tests, and the files
+# that the machine's root writes into the run folder stay that user's;
+# passthrough would give them to root, which a user's qemu cannot, and the
+# machine could write nothing there.
+share=security_model=none,multidevs=remap
 # smap=off: qemu's emulation reads the stack of a return to 32-bit code as
 # the kernel's, which with SMAP kills every such program. mitigations=off:
 # the guards against side channels, against which a throw-away machine has
