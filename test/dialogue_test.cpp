@@ -7,11 +7,13 @@
 #include "expected.hpp"
 #include "harness.hpp"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
 
 using harness::env;
+using namespace std::chrono_literals;
 
 // Text as the program under test writes it into a pipe, in a locale that
 // takes UTF-8 or one that does not. The Windows program writes GBK either
