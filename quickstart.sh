@@ -3,7 +3,7 @@
 #        ./quickstart.sh test [CMAKE_OPTION...]
 #        ./quickstart.sh packages
 #        ./quickstart.sh install PURPOSE...
-# On Debian 12, as root or as a user with sudo. `run` installs what building
+# On Debian 12 or 13, as root or as a user with sudo. `run` installs what building
 # det4 needs, builds it and starts it at the terminal; `test` installs what
 # every test needs, fetches what they need beside, and runs every test,
 # configured with the options given (-DDET4_REQUIRE_SUITES=ON, say) for this
@@ -43,7 +43,7 @@ packages() { # PURPOSE
 	windows) echo g++-mingw-w64-i686 wine wine64 ;;
 	machine) echo qemu-system-x86 ;;
 	packages) echo lintian man-db mandoc ;;
-	fuzzing) echo clang libclang-rt-14-dev ;;
+	fuzzing) echo clang libclang-rt-dev ;;
 	benchmark) echo valgrind hyperfine time python3-numpy python3-sympy ;;
 	esac
 }

@@ -17,7 +17,13 @@ printf '%s\n' "$headers" | grep -Eq "^Subsystem[[:space:]]+00000003" || fail "is
 dlls=$(printf '%s\n' "$headers" | sed -n 's/^	DLL Name: //p' | sort | tr '\n' ' ')
 [ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || fail "imports from $dlls"
 
-msvcrt=$(printf '%s\n' "$headers" | awk '/DLL Name:/ { dll = $3 } dll == "msvcrt.dll" && NF == 3 && $1 ~ /^[0-9a-f]+$/ { print $3 }')
+# The names imported from msvcrt.dll, in the column that the import table's
+# heading calls Member-Name: the third in objdump 2.40 (vma, Hint/Ord,
+# name), the fourth from 2.44 on, which has a column for the ordinal.
+msvcrt=$(printf '%s\n' "$headers" | awk '
+	/DLL Name:/ { dll = $3; name = 0; next }
+	$1 == "vma:" { for (i = 2; i <= NF; i++) if ($i == "Member-Name") name = i; next }
+	dll == "msvcrt.dll" && name && NF >= name && $1 ~ /^[0-9a-f]+$/ { print $name }')
 for f in puts printf scanf system; do
 	printf '%s\n' "$msvcrt" | grep -qx "$f" || fail "does not take $f from msvcrt.dll"
 done

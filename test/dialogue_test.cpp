@@ -7,11 +7,13 @@
 #include "expected.hpp"
 #include "harness.hpp"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
 
 using harness::env;
+using namespace std::chrono_literals;
 
 // Text as the program under test writes it into a pipe, in a locale that
 // takes UTF-8 or one that does not. The Windows program writes GBK either
@@ -123,13 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
 	by_name);
 
 // A script answering through pipes sees each prompt before det4 waits for
-// the row, so it can answer prompt by prompt.
+// the row, so it can answer prompt by prompt. The first prompt comes once
+// det4 has started, which for det4.exe under wine in the emulated machine,
+// on a loaded machine, takes half a minute and more.
 TEST(Dialogue, EachPromptArrivesBeforeItsReadWaits)
 {
+	const std::chrono::milliseconds starting = 120s, answering = 30s;
 	harness::session det4(harness::session::kind::pipes, {"LC_ALL=C.UTF-8"});
 	const char *rows[] = {"1 2 3 4\n", "5 6 7 8\n", "2 6 4 8\n", "3 1 1 2\n"};
 	for (int r = 1; r <= 4; ++r) {
-		ASSERT_TRUE(det4.expect(piped(expected::prompt(r)))) << det4.output;
+		ASSERT_TRUE(det4.expect(piped(expected::prompt(r)), r == 1 ? starting : answering)) << det4.output;
 		det4.send(rows[r - 1]);
 	}
 	EXPECT_TRUE(det4.expect(piped(expected::result(72)))) << det4.output;

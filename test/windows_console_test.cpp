@@ -46,14 +46,18 @@ TEST_P(WindowsConsole, ShowsTheChineseTextsAndWaitsAtThePause)
 	const auto &c = GetParam();
 	harness::session det4(harness::session::kind::terminal, harness::case_locale(c.settings, c.compiled));
 	const char *rows[] = {"1 2 3 4\r", "5 6 7 8\r", "2 6 4 8\r", "3 1 1 2\r"}; // Enter sends CR
-	ASSERT_TRUE(det4.expect("---by Nusk、")) << det4.output;
+	// det4.exe and then the command interpreter of its pause each start
+	// under wine, which in the emulated machine, on a loaded machine, takes
+	// half a minute and more.
+	const std::chrono::milliseconds starting = 120s;
+	ASSERT_TRUE(det4.expect("---by Nusk、", starting)) << det4.output;
 	for (int r = 1; r <= 4; ++r) {
 		ASSERT_TRUE(det4.expect(expected::prompt(r))) << det4.output;
 		ASSERT_TRUE(console_reading(det4));
 		det4.send(std::string(rows[r - 1]) + (r == 4 ? c.ahead : ""));
 	}
 	ASSERT_TRUE(det4.expect("经计算，结果为72")) << det4.output;
-	ASSERT_TRUE(det4.expect(c.pause)) << det4.output;
+	ASSERT_TRUE(det4.expect(c.pause, starting)) << det4.output;
 	ASSERT_TRUE(det4.waits_for(500ms)) << det4.output;
 	det4.send(c.key);
 	EXPECT_EQ(det4.finish(), "exit 0");

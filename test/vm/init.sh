@@ -12,9 +12,11 @@ fail() {
 	echo "det4 vm: $*" >&2
 	reboot -f
 }
-for m in virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev virtio_pci \
-	netfs fscache 9pnet 9pnet_virtio 9p overlay; do
-	insmod /modules/$m.ko || fail "cannot load $m"
+# The modules that the kernel does not have built in, in the order that
+# prepare.sh wrote, each after those it needs.
+# shellcheck disable=SC2013 # one line of names
+for m in $(cat /modules/order); do
+	insmod "/modules/$m.ko" || fail "cannot load $m"
 done
 p9=trans=virtio,version=9p2000.L,msize=512000
 mount -t 9p -o $p9,cache=none run /run || fail "cannot mount the run folder"
