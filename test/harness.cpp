@@ -25,7 +25,6 @@ extern char **environ;
 #define DET4_WINE "wine64"
 #define DET4_WINEPREFIX ""
 #define DET4_WINEDLLPATH ""
-#define DET4_WINETMP ""
 #endif
 
 namespace harness {
@@ -41,14 +40,13 @@ using clock = std::chrono::steady_clock;
 // messages, the pause's among them, stay English. There wine's own errors
 // go to the test's standard error, into its log, so that a run that wine
 // fails says why (but for the note, at every start, that WoW64 is
-// experimental); at a terminal they would mix with what det4 shows. wine
-// keeps its server's socket in a folder of TMPDIR's, one in the build's.
+// experimental); at a terminal they would mix with what det4 shows.
 std::vector<std::string> child_env(const env &settings, bool terminal, bool wine)
 {
 	std::vector<std::string> all;
 	bool wine_locale = wine && !terminal;
 	if (wine)
-		all = {"WINEPREFIX=" DET4_WINEPREFIX, "WINEDLLPATH=" DET4_WINEDLLPATH, "TMPDIR=" DET4_WINETMP,
+		all = {"WINEPREFIX=" DET4_WINEPREFIX, "WINEDLLPATH=" DET4_WINEDLLPATH,
 		       terminal ? "WINEDEBUG=-all" : "WINEDEBUG=fixme-all,err-environ",
 		       "WINEDLLOVERRIDES=mscoree,mshtml="};
 	if (wine_locale)
@@ -62,7 +60,7 @@ std::vector<std::string> child_env(const env &settings, bool terminal, bool wine
 	for (char **e = environ; *e != nullptr; ++e) {
 		std::string_view v(*e);
 		if (!v.starts_with("LANG=") && !v.starts_with("LANGUAGE=") && !v.starts_with("LC_") &&
-		    !v.starts_with("LOCPATH=") && !(wine && v.starts_with("TMPDIR=")) && !set_here(v))
+		    !v.starts_with("LOCPATH=") && !set_here(v))
 			all.emplace_back(v);
 	}
 	if (!wine_locale)

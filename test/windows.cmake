@@ -36,15 +36,11 @@ add_test(NAME windows.x86.exe
 	COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_exe.sh ${MINGW_OBJDUMP} ${exe} ${PROJECT_VERSION})
 
 # A wine prefix takes a while to create: once per run, for every case.
-# wine keeps its server's socket in a folder of its own in TMPDIR, which it
-# leaves there: every wine of the tests has one in this build's folder.
 set(wineprefix ${CMAKE_CURRENT_BINARY_DIR}/wineprefix)
-set(winetmp ${CMAKE_CURRENT_BINARY_DIR}/wine-tmp)
-file(MAKE_DIRECTORY ${winetmp})
-target_compile_definitions(det4_harness PRIVATE DET4_WINE="${WINE64}" DET4_WINEPREFIX="${wineprefix}"
-	DET4_WINEDLLPATH="${DET4_WINE_I386_DLLS}" DET4_WINETMP="${winetmp}")
-add_test(NAME windows.wineprefix COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${winetmp}
-	sh ${CMAKE_CURRENT_SOURCE_DIR}/wineprefix.sh ${WINE64} ${WINESERVER} ${wineprefix} ${DET4_WINE_I386_DLLS})
+target_compile_definitions(det4_harness PRIVATE
+	DET4_WINE="${WINE64}" DET4_WINEPREFIX="${wineprefix}" DET4_WINEDLLPATH="${DET4_WINE_I386_DLLS}")
+add_test(NAME windows.wineprefix
+	COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/wineprefix.sh ${WINE64} ${WINESERVER} ${wineprefix} ${DET4_WINE_I386_DLLS})
 set_tests_properties(windows.wineprefix PROPERTIES FIXTURES_SETUP wineprefix COST 100)
 
 add_executable(det4_windows_console windows_console_test.cpp)
@@ -66,13 +62,13 @@ if(ia32_runs EQUAL 0 AND NOT DET4_WINDOWS_IN_VM)
 	# One wine server for the whole run, and wine's own services with it,
 	# started here: started by a test's wine, they would hold that test's
 	# output open for as long as they run.
-	add_test(NAME windows.wineserver.start COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${wineprefix} TMPDIR=${winetmp}
+	add_test(NAME windows.wineserver.start COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${wineprefix}
 		WINEDLLPATH=${DET4_WINE_I386_DLLS} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 		sh -c "exec </dev/null >/dev/null 2>&1; \"$0\" --persistent && exec \"$1\" cmd /c exit" ${WINESERVER} ${WINE64})
 	set_tests_properties(windows.wineserver.start PROPERTIES FIXTURES_SETUP wineserver
 		FIXTURES_REQUIRED wineprefix TIMEOUT 60)
-	add_test(NAME windows.wineserver.stop COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${wineprefix} TMPDIR=${winetmp}
-		${WINESERVER} --kill)
+	add_test(NAME windows.wineserver.stop
+		COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/wineserver_stop.sh ${WINESERVER} ${wineprefix})
 	set_tests_properties(windows.wineserver.stop PROPERTIES FIXTURES_CLEANUP wineserver)
 
 	det4_suite(windows.x86 ${exe} ${not_windows} det4_dialogue det4_windows_console NEEDS wineserver)

@@ -12,6 +12,11 @@ rm -rf "$prefix"
 "$wine64" wineboot --init >/dev/null 2>&1 || true
 "$wineserver" --wait || true
 [ -f "$prefix/system.reg" ] || { echo "wineboot made no prefix in $prefix" >&2; exit 1; }
+# The folder of the server's socket, which the server leaves behind, in
+# TMPDIR (or /tmp) under the name kept in the prefix (Debian's wine).
+case $(cat "$prefix/wineserver" 2>/dev/null) in
+wine-*) rm -rf "${TMPDIR:-/tmp}/$(cat "$prefix/wineserver")" ;;
+esac
 
 syswow64=$prefix/drive_c/windows/syswow64
 if [ ! -e "$syswow64/kernel32.dll" ]; then
