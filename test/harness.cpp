@@ -463,11 +463,6 @@ std::string session::finish()
 	return timed_out ? "timeout" : ending(status);
 }
 
-bool session::running()
-{
-	return !reaped();
-}
-
 pid_t session::process() const
 {
 	return pid;

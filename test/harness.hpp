@@ -91,8 +91,6 @@ public:
 	// Waits for det4 to end and reads what is left; returns ending().
 	std::string finish();
 	void signal(int sig) const;
-	// Whether det4 is still running (or stopped): not yet ended.
-	bool running();
 	// det4's process, or -1 once it has ended and been collected.
 	pid_t process() const;
 

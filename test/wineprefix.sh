@@ -10,13 +10,8 @@ wine64=$1 wineserver=$2 prefix=$3 dlls=$4
 export WINEPREFIX="$prefix" WINEDLLPATH="$dlls" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 rm -rf "$prefix"
 "$wine64" wineboot --init >/dev/null 2>&1 || true
-"$wineserver" --wait || true
+sh "$(dirname "$0")/wineserver_stop.sh" "$wineserver" "$prefix" --wait || true
 [ -f "$prefix/system.reg" ] || { echo "wineboot made no prefix in $prefix" >&2; exit 1; }
-# The folder of the server's socket, which the server leaves behind, in
-# TMPDIR (or /tmp) under the name kept in the prefix (Debian's wine).
-case $(cat "$prefix/wineserver" 2>/dev/null) in
-wine-*) rm -rf "${TMPDIR:-/tmp}/$(cat "$prefix/wineserver")" ;;
-esac
 
 syswow64=$prefix/drive_c/windows/syswow64
 if [ ! -e "$syswow64/kernel32.dll" ]; then
