@@ -9,6 +9,7 @@ WINEPREFIX=$2 "$1" "${3:---kill}"
 status=$?
 name=$(cat "$2/wineserver" 2>/dev/null) || exit $status
 case $name in
+*/*) ;;
 wine-*) rm -rf "${TMPDIR:-/tmp}/$name" ;;
 esac
 exit $status
